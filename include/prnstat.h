@@ -1,0 +1,270 @@
+/*
+ * prnstat.h: host interface of the prnstat printer status module.
+ *
+ * The module turns the raw bytes of one printer status reply into one
+ * contiguous StatusInfo record and hands out the model's constant tables.
+ * Every layout below is read by the host byte for byte: offsets and sizes
+ * are fixed and checked at compile time. Plain C (C11) and C++.
+ *
+ * All multi-byte fields are little-endian. Pointer fields are 32 bits wide:
+ * on a 32-bit host they are real pointers into the record or the module; on
+ * a 64-bit build (used only for testing the module) they are plain 32-bit
+ * numbers that hold the low half of the address.
+ */
+#ifndef PRNSTAT_H
+#define PRNSTAT_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+/* Calling convention of every export: __stdcall on 32-bit x86. */
+#if defined(_WIN32)
+#define PRNSTAT_CALL __stdcall
+#elif defined(__i386__)
+#define PRNSTAT_CALL __attribute__((stdcall))
+#else
+#define PRNSTAT_CALL
+#endif
+
+/* Symbol visibility. Windows builds export through the module-definition
+ * file only, so nothing is added there. */
+#if defined(PRNSTAT_BUILDING) && !defined(_WIN32)
+#define PRNSTAT_API __attribute__((visibility("default")))
+#else
+#define PRNSTAT_API
+#endif
+
+#if UINTPTR_MAX == 0xFFFFFFFFu
+#define PRNSTAT_PTR32(T) T*
+#else
+#define PRNSTAT_PTR32(T) uint32_t
+#endif
+
+#if defined(__cplusplus)
+#define PRNSTAT_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
+#define PRNSTAT_NOEXCEPT noexcept
+extern "C" {
+#else
+#define PRNSTAT_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
+#define PRNSTAT_NOEXCEPT
+#endif
+
+/* ---- Result codes. Zero or a positive count is success. ---- */
+#define RESULT_OK 0
+#define ERR_FAILED (-1)
+#define ERR_NO_MEMORY (-101)
+#define ERR_NULL_BUFFER (-102)
+#define ERR_BUFFER_TOO_SMALL (-105)
+#define ERR_UNEXPECTED_REPLY (-107)
+#define ERR_BAD_REPLY (-111)
+#define ERR_BAD_SIZE (-112)
+#define ERR_BAD_PARAM (-113)
+
+/* Form selector of CreateStatusInfo. */
+#define PRNSTAT_FORM_PACKET 0u
+#define PRNSTAT_FORM_ZKR 1u
+
+/* ---- Record layouts ---- */
+
+/* Element of arrays A and B. */
+typedef struct LevelItem {
+  uint8_t valid; /* 1 unless level is 0xFF */
+  uint8_t index; /* position in its array, low 8 bits */
+  uint8_t level; /* level byte of the reply; 0xFF: no level */
+  uint8_t state; /* array A: 2-bit state; array B: 0 */
+} LevelItem;
+
+/* Element of array C. */
+typedef struct ValueItem {
+  uint8_t valid;    /* 1 when the raw value byte is neither 0 nor 0xFF */
+  uint8_t notFirst; /* 0 for element 0, 1 for every later element */
+  uint16_t value;   /* raw value byte times 10 when valid, else 0 */
+  uint8_t code1;
+  uint8_t code2;
+  uint8_t code3;
+  uint8_t reserved;
+} ValueItem;
+
+/* The detail record; a StatusInfo holds exactly one. */
+typedef struct StatusDetail {
+  uint8_t code;
+  uint8_t state;
+  uint16_t value1;
+  uint16_t value2;
+  uint8_t extra; /* binary packet only */
+  uint8_t mark;  /* 0 or 2, binary packet only */
+  uint32_t bits; /* ZKR reply only */
+  uint8_t reserved[4];
+} StatusDetail;
+
+/* Header of the status record. The block continues with array A, array B,
+ * array C, the detail area and the 65-byte name text, without gaps. */
+typedef struct StatusInfo {
+  uint32_t infoSize; /* size of the whole block */
+  uint8_t infoVersion;
+  uint8_t auxFlag;
+  uint16_t printerState;
+  uint16_t statusCode;
+  uint16_t subStatus;
+  uint16_t statusFlags;
+  uint16_t alertBits;
+  PRNSTAT_PTR32(StatusDetail) detail;
+  PRNSTAT_PTR32(char) name;
+  uint32_t counter1;
+  uint32_t counter2;
+  uint8_t level1;
+  uint8_t level2;
+  uint8_t reserved34[2];
+  uint32_t countA;
+  PRNSTAT_PTR32(LevelItem) itemsA;
+  uint8_t reserved44[4];
+  uint32_t countB;
+  PRNSTAT_PTR32(LevelItem) itemsB;
+  uint32_t extraValue;
+  uint32_t countC;
+  PRNSTAT_PTR32(ValueItem) itemsC;
+  uint32_t conditionMask;
+  uint32_t errorConditionMask;
+  uint8_t reserved76[128];
+} StatusInfo;
+
+/* ---- Table layouts ---- */
+
+/* Descriptor of one dependency table, filled by GetDependTableInfo. */
+typedef struct DependTableInfo {
+  int32_t tableId;
+  uint32_t rowSize;
+  uint32_t rowCount;
+  uint32_t reserved; /* never written by the module */
+  PRNSTAT_PTR32(const void) rows;
+} DependTableInfo;
+
+/* Row of dependency tables 4, 5 and 6. */
+typedef struct StatusEntry {
+  uint32_t keyType;
+  int32_t lowCode;
+  int32_t highCode;
+  uint32_t groupSize;
+  uint32_t entryFlags;
+  uint32_t firstId;
+  uint32_t secondId;
+  int32_t subIndex;
+  int32_t auxIndex;
+  uint32_t categoryId;
+  uint32_t firstExtraId;
+  uint32_t secondExtraId;
+  uint32_t extraFlags;
+  uint32_t reserved1;
+  uint32_t classNumber;
+  uint32_t markFlags;
+  uint32_t reserved2;
+} StatusEntry;
+
+/* ---- Layout checks, one line a field ---- */
+#define PRNSTAT_CHECK_FIELD(type, field, offset) \
+  PRNSTAT_STATIC_ASSERT(offsetof(type, field) == (offset), #type "." #field " offset")
+#define PRNSTAT_CHECK_SIZE(type, size) PRNSTAT_STATIC_ASSERT(sizeof(type) == (size), #type " size")
+
+PRNSTAT_CHECK_SIZE(LevelItem, 4);
+PRNSTAT_CHECK_FIELD(LevelItem, valid, 0);
+PRNSTAT_CHECK_FIELD(LevelItem, index, 1);
+PRNSTAT_CHECK_FIELD(LevelItem, level, 2);
+PRNSTAT_CHECK_FIELD(LevelItem, state, 3);
+
+PRNSTAT_CHECK_SIZE(ValueItem, 8);
+PRNSTAT_CHECK_FIELD(ValueItem, valid, 0);
+PRNSTAT_CHECK_FIELD(ValueItem, notFirst, 1);
+PRNSTAT_CHECK_FIELD(ValueItem, value, 2);
+PRNSTAT_CHECK_FIELD(ValueItem, code1, 4);
+PRNSTAT_CHECK_FIELD(ValueItem, code2, 5);
+PRNSTAT_CHECK_FIELD(ValueItem, code3, 6);
+PRNSTAT_CHECK_FIELD(ValueItem, reserved, 7);
+
+PRNSTAT_CHECK_SIZE(StatusDetail, 16);
+PRNSTAT_CHECK_FIELD(StatusDetail, code, 0);
+PRNSTAT_CHECK_FIELD(StatusDetail, state, 1);
+PRNSTAT_CHECK_FIELD(StatusDetail, value1, 2);
+PRNSTAT_CHECK_FIELD(StatusDetail, value2, 4);
+PRNSTAT_CHECK_FIELD(StatusDetail, extra, 6);
+PRNSTAT_CHECK_FIELD(StatusDetail, mark, 7);
+PRNSTAT_CHECK_FIELD(StatusDetail, bits, 8);
+PRNSTAT_CHECK_FIELD(StatusDetail, reserved, 12);
+
+PRNSTAT_CHECK_SIZE(StatusInfo, 204);
+PRNSTAT_CHECK_FIELD(StatusInfo, infoSize, 0);
+PRNSTAT_CHECK_FIELD(StatusInfo, infoVersion, 4);
+PRNSTAT_CHECK_FIELD(StatusInfo, auxFlag, 5);
+PRNSTAT_CHECK_FIELD(StatusInfo, printerState, 6);
+PRNSTAT_CHECK_FIELD(StatusInfo, statusCode, 8);
+PRNSTAT_CHECK_FIELD(StatusInfo, subStatus, 10);
+PRNSTAT_CHECK_FIELD(StatusInfo, statusFlags, 12);
+PRNSTAT_CHECK_FIELD(StatusInfo, alertBits, 14);
+PRNSTAT_CHECK_FIELD(StatusInfo, detail, 16);
+PRNSTAT_CHECK_FIELD(StatusInfo, name, 20);
+PRNSTAT_CHECK_FIELD(StatusInfo, counter1, 24);
+PRNSTAT_CHECK_FIELD(StatusInfo, counter2, 28);
+PRNSTAT_CHECK_FIELD(StatusInfo, level1, 32);
+PRNSTAT_CHECK_FIELD(StatusInfo, level2, 33);
+PRNSTAT_CHECK_FIELD(StatusInfo, reserved34, 34);
+PRNSTAT_CHECK_FIELD(StatusInfo, countA, 36);
+PRNSTAT_CHECK_FIELD(StatusInfo, itemsA, 40);
+PRNSTAT_CHECK_FIELD(StatusInfo, reserved44, 44);
+PRNSTAT_CHECK_FIELD(StatusInfo, countB, 48);
+PRNSTAT_CHECK_FIELD(StatusInfo, itemsB, 52);
+PRNSTAT_CHECK_FIELD(StatusInfo, extraValue, 56);
+PRNSTAT_CHECK_FIELD(StatusInfo, countC, 60);
+PRNSTAT_CHECK_FIELD(StatusInfo, itemsC, 64);
+PRNSTAT_CHECK_FIELD(StatusInfo, conditionMask, 68);
+PRNSTAT_CHECK_FIELD(StatusInfo, errorConditionMask, 72);
+PRNSTAT_CHECK_FIELD(StatusInfo, reserved76, 76);
+
+PRNSTAT_CHECK_SIZE(DependTableInfo, 20);
+PRNSTAT_CHECK_FIELD(DependTableInfo, tableId, 0);
+PRNSTAT_CHECK_FIELD(DependTableInfo, rowSize, 4);
+PRNSTAT_CHECK_FIELD(DependTableInfo, rowCount, 8);
+PRNSTAT_CHECK_FIELD(DependTableInfo, reserved, 12);
+PRNSTAT_CHECK_FIELD(DependTableInfo, rows, 16);
+
+PRNSTAT_CHECK_SIZE(StatusEntry, 68);
+PRNSTAT_CHECK_FIELD(StatusEntry, keyType, 0);
+PRNSTAT_CHECK_FIELD(StatusEntry, lowCode, 4);
+PRNSTAT_CHECK_FIELD(StatusEntry, highCode, 8);
+PRNSTAT_CHECK_FIELD(StatusEntry, groupSize, 12);
+PRNSTAT_CHECK_FIELD(StatusEntry, entryFlags, 16);
+PRNSTAT_CHECK_FIELD(StatusEntry, firstId, 20);
+PRNSTAT_CHECK_FIELD(StatusEntry, secondId, 24);
+PRNSTAT_CHECK_FIELD(StatusEntry, subIndex, 28);
+PRNSTAT_CHECK_FIELD(StatusEntry, auxIndex, 32);
+PRNSTAT_CHECK_FIELD(StatusEntry, categoryId, 36);
+PRNSTAT_CHECK_FIELD(StatusEntry, firstExtraId, 40);
+PRNSTAT_CHECK_FIELD(StatusEntry, secondExtraId, 44);
+PRNSTAT_CHECK_FIELD(StatusEntry, extraFlags, 48);
+PRNSTAT_CHECK_FIELD(StatusEntry, reserved1, 52);
+PRNSTAT_CHECK_FIELD(StatusEntry, classNumber, 56);
+PRNSTAT_CHECK_FIELD(StatusEntry, markFlags, 60);
+PRNSTAT_CHECK_FIELD(StatusEntry, reserved2, 64);
+
+/* ---- Exports (ordinals 2 to 12) ---- */
+
+/* 2: builds a record from one reply. form: PRNSTAT_FORM_ZKR (any non-zero
+ * value) or PRNSTAT_FORM_PACKET. *out is null on every failure. */
+PRNSTAT_API int32_t PRNSTAT_CALL CreateStatusInfo(StatusInfo** out, const void* reply,
+                                                  uint32_t replyLength, uint32_t reserved,
+                                                  uint32_t form) PRNSTAT_NOEXCEPT;
+/* 3: makes an independent copy of a record. */
+PRNSTAT_API int32_t PRNSTAT_CALL CloneStatusInfo(StatusInfo** out,
+                                                 const StatusInfo* source) PRNSTAT_NOEXCEPT;
+/* 4: releases a record. */
+PRNSTAT_API int32_t PRNSTAT_CALL DeleteStatusInfo(StatusInfo* record) PRNSTAT_NOEXCEPT;
+/* 5: sets the item counts of records created afterwards. */
+PRNSTAT_API int32_t PRNSTAT_CALL SetBaseInfo(uint32_t countA, uint32_t countB,
+                                             uint32_t countC) PRNSTAT_NOEXCEPT;
+/* 12: carries the consumable part of one record into another of its shape. */
+PRNSTAT_API int32_t PRNSTAT_CALL CopyConsumeData(const StatusInfo* source,
+                                                 StatusInfo* destination) PRNSTAT_NOEXCEPT;
+
+#if defined(__cplusplus)
+} /* extern "C" */
+#endif
+
+#endif /* PRNSTAT_H */

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the builds and tests need, when any is missing.
+# Quick when everything is present.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ g++-multilib   # linux64 and linux32 builds
+  qemu-user                            # runs the linux32 tests
+  g++-mingw-w64-i686 binutils-mingw-w64-i686  # the win32 DLL
+  googletest                           # test framework, built from source
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if ((${#missing[@]} > 0)); then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

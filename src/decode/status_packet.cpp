@@ -1,0 +1,137 @@
+#include "decode/status_packet.h"
+
+#include <algorithm>
+#include <array>
+
+#include "decode/byte_order.h"
+#include "record/fill.h"
+#include "record/status_info.h"
+
+namespace prnstat {
+namespace {
+
+// Packet offsets.
+constexpr std::size_t kSignature0 = 0;  // must be 0xFF
+constexpr std::size_t kDetailCode = 2;
+constexpr std::size_t kSignature3 = 3;  // must be at least 0xF7
+constexpr std::size_t kSignature16 = 16;  // must be 0xC2
+constexpr std::size_t kDetailState = 17;
+constexpr std::size_t kStatusCode = 18;    // 16-bit LE
+constexpr std::size_t kDetailValue1 = 20;  // 16-bit LE
+constexpr std::size_t kDetailValue2 = 22;  // 16-bit LE
+constexpr std::size_t kDetailExtra = 36;
+constexpr std::size_t kPrinterState = 38;
+constexpr std::size_t kStatusFlags = 41;  // 16-bit LE
+constexpr std::size_t kName = 45;         // 64 characters
+constexpr std::size_t kCounter1 = 109;    // 32-bit BE
+constexpr std::size_t kCounter2 = 113;    // 32-bit BE
+constexpr std::size_t kAlertBits = 117;   // 16-bit BE
+constexpr std::size_t kLevelsA = 119;     // 4 bytes, last element first
+constexpr std::size_t kLevelB = 125;
+constexpr std::size_t kLevel1 = 126;
+constexpr std::size_t kLevel2 = 127;
+constexpr std::size_t kCode2Run = 129;
+constexpr std::size_t kCode1Run = 135;
+constexpr std::size_t kStatesA = 144;
+constexpr std::size_t kSubStatus = 149;  // 16-bit BE
+constexpr std::size_t kRawValues = 161;
+
+constexpr std::uint8_t kSignature0Value = 0xFF;
+constexpr std::uint8_t kSignature16Value = 0xC2;
+constexpr std::uint8_t kSignature3Minimum = 0xF7;
+
+using PacketBytes = std::array<std::uint8_t, kPacketLength>;
+
+bool HasSignature(std::span<const std::uint8_t> reply) noexcept {
+  return reply[kSignature0] == kSignature0Value && reply[kSignature16] == kSignature16Value &&
+         reply[kSignature3] >= kSignature3Minimum;
+}
+
+void ConvertBigEndianFields(std::span<std::uint8_t, kPacketLength> packet) noexcept {
+  BigEndian16ToHost<kAlertBits>(packet);
+  BigEndian16ToHost<kSubStatus>(packet);
+  BigEndian32ToHost<kCounter1>(packet);
+  BigEndian32ToHost<kCounter2>(packet);
+}
+
+void MapPacket(StatusInfo& record, const RecordAreas& areas,
+               std::span<const std::uint8_t, kPacketLength> packet) noexcept {
+  record.printerState = packet[kPrinterState];
+  record.statusCode = Load16At<kStatusCode>(packet);
+  record.subStatus = Load16At<kSubStatus>(packet);
+  record.statusFlags = Load16At<kStatusFlags>(packet);
+  record.alertBits = Load16At<kAlertBits>(packet);
+  record.counter1 = Load32At<kCounter1>(packet);
+  record.counter2 = Load32At<kCounter2>(packet);
+  record.level1 = packet[kLevel1];
+  record.level2 = packet[kLevel2];
+
+  const auto storedLevelsA = packet.subspan<kLevelsA, kPacketMaxCountA>();
+  std::array<std::uint8_t, kPacketMaxCountA> levelsA{};
+  std::reverse_copy(storedLevelsA.begin(), storedLevelsA.end(), levelsA.begin());
+  FillStateItems(areas.itemsA, levelsA, packet[kStatesA]);
+  FillLevelItems(areas.itemsB, packet.subspan<kLevelB, kPacketMaxCountB>());
+  constexpr std::array<std::uint8_t, kPacketMaxCountC> kNoCode3{};
+  FillValueItems(areas.itemsC, packet.subspan<kCode1Run, kPacketMaxCountC>(),
+                 packet.subspan<kRawValues, kPacketMaxCountC>(),
+                 packet.subspan<kCode2Run, kPacketMaxCountC>(), kNoCode3);
+  CopyNameText(areas.name, packet.subspan<kName, kNameTextLength>());
+
+  StatusDetail& detail = *areas.detail;
+  detail.code = packet[kDetailCode];
+  detail.state = packet[kDetailState];
+  detail.value1 = Load16At<kDetailValue1>(packet);
+  detail.value2 = Load16At<kDetailValue2>(packet);
+  detail.extra = packet[kDetailExtra];
+  detail.mark = 0;
+}
+
+// Codes the packet reports in a numbering of its own, and the mark that
+// records the remap. Code 16 is valid only with detail state 2.
+constexpr std::uint8_t kRemapMark = 2;
+constexpr std::uint8_t kCode16RequiredState = 2;
+
+std::int32_t RemapStatusCode(StatusInfo& record, StatusDetail& detail) noexcept {
+  switch (record.statusCode) {
+    case 1:
+      record.statusCode = 1012;
+      detail.mark = kRemapMark;
+      return RESULT_OK;
+    case 1012:
+    case 2:
+      detail.mark = kRemapMark;
+      return RESULT_OK;
+    case 16:
+      if (detail.state != kCode16RequiredState) {
+        return ERR_FAILED;
+      }
+      record.statusCode = 4;
+      detail.mark = 0;
+      return RESULT_OK;
+    default:
+      return RESULT_OK;
+  }
+}
+
+}  // namespace
+
+std::int32_t ReadPacketStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept {
+  if (reply.size() < kPacketLength) {
+    return ERR_BAD_SIZE;
+  }
+  if (!HasSignature(reply)) {
+    return ERR_BAD_REPLY;
+  }
+  if (record.countA > kPacketMaxCountA || record.countB > kPacketMaxCountB ||
+      record.countC > kPacketMaxCountC) {
+    return ERR_BAD_PARAM;
+  }
+  PacketBytes packet;
+  std::copy_n(reply.begin(), kPacketLength, packet.begin());
+  ConvertBigEndianFields(packet);
+  const RecordAreas areas = AreasOfRecord(record);
+  MapPacket(record, areas, packet);
+  return RemapStatusCode(record, *areas.detail);
+}
+
+}  // namespace prnstat

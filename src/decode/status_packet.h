@@ -1,0 +1,24 @@
+// The binary status packet: at least 251 bytes with fixed signature bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "prnstat.h"
+
+namespace prnstat {
+
+inline constexpr std::size_t kPacketLength = 251;  // bytes read; the rest is ignored
+
+// Most elements a packet carries for each array.
+inline constexpr std::uint32_t kPacketMaxCountA = 4;
+inline constexpr std::uint32_t kPacketMaxCountB = 1;
+inline constexpr std::uint32_t kPacketMaxCountC = 6;
+
+// Decodes a binary status packet into the fresh, zero-filled `record`, whose
+// counts and pointers are already placed. Works on a private copy of the
+// first 251 bytes; the caller's bytes are only read.
+std::int32_t ReadPacketStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept;
+
+}  // namespace prnstat

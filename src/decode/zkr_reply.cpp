@@ -1,0 +1,195 @@
+#include "decode/zkr_reply.h"
+
+#include <algorithm>
+
+#include "decode/byte_order.h"
+#include "decode/hex_pair.h"
+#include "record/fill.h"
+#include "record/status_info.h"
+
+namespace prnstat {
+namespace {
+
+// Reply offsets.
+constexpr std::size_t kPrefixLength = kZkrPrefix.size();  // 17
+constexpr std::size_t kFirstRunText = 17;                 // 20 pairs: block bytes 0 to 19
+constexpr std::size_t kNameText = 57;                     // 64 plain characters
+constexpr std::size_t kSecondRunText = 121;               // 62 pairs: block bytes 84 to 145
+static_assert(kPrefixLength == kFirstRunText);
+
+// ZkrBlock offsets.
+constexpr std::size_t kKind = 0;
+constexpr std::size_t kPrinterState = 1;
+constexpr std::size_t kStatusCode = 2;  // 16-bit
+constexpr std::size_t kFlagsLow = 4;
+constexpr std::size_t kDetailCode = 5;
+constexpr std::size_t kDetailBits = 10;    // 32-bit
+constexpr std::size_t kDetailValue1 = 14;  // 16-bit
+constexpr std::size_t kDetailValue2 = 16;  // 16-bit
+constexpr std::size_t kName = 20;          // 64 characters
+constexpr std::size_t kSecondRun = 84;
+constexpr std::size_t kCounter1 = 85;   // 16-bit
+constexpr std::size_t kCounter2 = 88;   // 16-bit
+constexpr std::size_t kAlertBits = 90;  // 16-bit
+constexpr std::size_t kLevelsA = 92;    // 4 bytes, last element first
+constexpr std::size_t kLevelsB = 96;    // one byte per element
+constexpr std::size_t kLevel1 = 97;
+constexpr std::size_t kLevel2 = 98;
+constexpr std::size_t kCode2Run = 100;
+constexpr std::size_t kFlagsHigh = 104;
+constexpr std::size_t kCode1Run = 105;
+constexpr std::size_t kStatesA = 113;
+constexpr std::size_t kSubStatus = 127;  // 16-bit
+constexpr std::size_t kRawValues = 135;
+
+constexpr std::size_t kFirstRunPairs = kName;                     // 20
+constexpr std::size_t kSecondRunPairs = kZkrBlockSize - kSecondRun;  // 62
+static_assert(kSecondRunText + 2 * kSecondRunPairs == kZkrReplyLength);
+static_assert(kNameText + kNameTextLength == kSecondRunText);
+
+// Detail bit 8 marks a detail state of 1 whatever the flag word says.
+constexpr std::uint32_t kDetailStateBit = 0x100;
+
+using ReplyText = std::span<const std::uint8_t, kZkrReplyLength>;
+using BlockBytes = std::span<std::uint8_t, kZkrBlockSize>;
+using ConstBlockBytes = std::span<const std::uint8_t, kZkrBlockSize>;
+
+constexpr bool IsAsciiLetter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Compares the prefix, letters without regard to ASCII case, everything
+// else exactly.
+bool HasZkrPrefix(std::span<const std::uint8_t, kPrefixLength> text) noexcept {
+  for (std::size_t i = 0; i < kPrefixLength; ++i) {
+    const auto expected = static_cast<std::uint8_t>(kZkrPrefix[i]);
+    const std::uint8_t actual = text[i];
+    const bool same = IsAsciiLetter(kZkrPrefix[i]) ? (actual | 0x20) == (expected | 0x20)
+                                                   : actual == expected;
+    if (!same) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ConvertBigEndianFields(BlockBytes block) noexcept {
+  BigEndian16ToHost<2>(block);
+  BigEndian16ToHost<14>(block);
+  BigEndian16ToHost<16>(block);
+  BigEndian16ToHost<18>(block);
+  BigEndian16ToHost<85>(block);
+  BigEndian16ToHost<88>(block);
+  BigEndian16ToHost<90>(block);
+  BigEndian16ToHost<127>(block);
+  BigEndian16ToHost<142>(block);
+  BigEndian32ToHost<6>(block);
+  BigEndian32ToHost<10>(block);
+  BigEndian32ToHost<119>(block);
+  BigEndian32ToHost<123>(block);
+  BigEndian32ToHost<129>(block);
+}
+
+// StatusDetail.state: 1 when detail bit 8 is set; otherwise 0 when the flag
+// word's high byte is set; otherwise decided by its low byte.
+std::uint8_t DetailState(std::uint32_t detailBits, std::uint16_t statusFlags) noexcept {
+  if ((detailBits & kDetailStateBit) != 0) {
+    return 1;
+  }
+  if ((statusFlags >> 8) != 0) {
+    return 0;
+  }
+  switch (statusFlags & 0xFF) {
+    case 0x00:
+    case 0x12:
+      return 0xFF;
+    case 0x01:
+      return 0x00;
+    default:
+      return 0x01;
+  }
+}
+
+void MapZkrBlock(StatusInfo& record, ConstBlockBytes block) noexcept {
+  const RecordAreas areas = AreasOfRecord(record);
+
+  record.infoVersion = 1;
+  record.auxFlag = 0;
+  record.printerState = block[kPrinterState];
+  record.statusCode = Load16At<kStatusCode>(block);
+  record.statusFlags = static_cast<std::uint16_t>((block[kFlagsHigh] << 8) | block[kFlagsLow]);
+  record.subStatus = Load16At<kSubStatus>(block);
+  record.alertBits = Load16At<kAlertBits>(block);
+
+  StatusDetail& detail = *areas.detail;
+  detail.code = block[kDetailCode];
+  detail.value1 = Load16At<kDetailValue1>(block);
+  detail.value2 = Load16At<kDetailValue2>(block);
+  detail.extra = 0;
+  detail.mark = 0;
+  detail.bits = Load32At<kDetailBits>(block);
+  detail.state = DetailState(detail.bits, record.statusFlags);
+
+  CopyNameText(areas.name, block.subspan<kName, kNameTextLength>());
+
+  record.counter1 = Load16At<kCounter1>(block);
+  record.counter2 = Load16At<kCounter2>(block);
+  record.level1 = block[kLevel1];
+  record.level2 = block[kLevel2];
+
+  const auto storedLevelsA = block.subspan<kLevelsA, kZkrMaxCountA>();
+  std::array<std::uint8_t, kZkrMaxCountA> levelsA{};
+  std::reverse_copy(storedLevelsA.begin(), storedLevelsA.end(), levelsA.begin());
+  FillStateItems(areas.itemsA, levelsA, block[kStatesA]);
+  FillLevelItems(areas.itemsB, block.subspan<kLevelsB>());
+  constexpr std::array<std::uint8_t, kZkrMaxCountC> kNoCode3{};
+  FillValueItems(areas.itemsC, block.subspan<kCode1Run>(), block.subspan<kRawValues>(),
+                 block.subspan<kCode2Run>(), kNoCode3);
+  record.extraValue = 0;
+}
+
+}  // namespace
+
+std::int32_t DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noexcept {
+  if (reply.size() < kZkrReplyLength) {
+    return ERR_BAD_SIZE;
+  }
+  const ReplyText text = reply.first<kZkrReplyLength>();
+  const BlockBytes out{block};
+  if (!HasZkrPrefix(text.first<kPrefixLength>())) {
+    return ERR_BAD_REPLY;
+  }
+  if (!DecodeHexPair(text.subspan<kFirstRunText, 2>(), out[kKind])) {
+    return ERR_BAD_REPLY;
+  }
+  if (out[kKind] != kZkrStatusKind) {
+    return ERR_UNEXPECTED_REPLY;
+  }
+  if (!DecodeHexRun(text.subspan<kFirstRunText + 2, 2 * (kFirstRunPairs - 1)>(),
+                    out.subspan<1, kFirstRunPairs - 1>())) {
+    return ERR_BAD_REPLY;
+  }
+  const auto name = text.subspan<kNameText, kNameTextLength>();
+  std::copy(name.begin(), name.end(), out.begin() + kName);
+  if (!DecodeHexRun(text.subspan<kSecondRunText, 2 * kSecondRunPairs>(),
+                    out.subspan<kSecondRun, kSecondRunPairs>())) {
+    return ERR_BAD_REPLY;
+  }
+  ConvertBigEndianFields(out);
+  return RESULT_OK;
+}
+
+std::int32_t ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept {
+  ZkrBlock block;
+  const std::int32_t result = DecodeZkrBlock(block, reply);
+  if (result != RESULT_OK) {
+    return result;
+  }
+  // Larger counts would take array bytes from beyond the reply's runs.
+  if (record.countA > kZkrMaxCountA || record.countB > kZkrMaxCountB ||
+      record.countC > kZkrMaxCountC) {
+    return ERR_BAD_PARAM;
+  }
+  MapZkrBlock(record, block);
+  return RESULT_OK;
+}
+
+}  // namespace prnstat

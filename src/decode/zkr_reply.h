@@ -1,0 +1,37 @@
+// The ZKR text reply: "@ZKR STATUS CODE=", 20 hexadecimal digit pairs, 64
+// plain name characters, 62 more digit pairs. Decoded first into the 146-byte
+// ZkrBlock, then mapped into a record.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "prnstat.h"
+
+namespace prnstat {
+
+inline constexpr std::string_view kZkrPrefix = "@ZKR STATUS CODE=";
+inline constexpr std::size_t kZkrReplyLength = 245;  // bytes read; the rest is ignored
+inline constexpr std::size_t kZkrBlockSize = 146;
+inline constexpr std::uint8_t kZkrStatusKind = 0x51;  // "Q"
+
+// Most elements a ZKR reply carries for each array.
+inline constexpr std::uint32_t kZkrMaxCountA = 4;
+inline constexpr std::uint32_t kZkrMaxCountB = 50;
+inline constexpr std::uint32_t kZkrMaxCountC = 6;
+
+using ZkrBlock = std::array<std::uint8_t, kZkrBlockSize>;
+
+// Checks the reply and decodes its first 245 bytes into `block`, with the
+// big-endian fields converted to host order. On failure `block` is
+// meaningless.
+std::int32_t DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noexcept;
+
+// Decodes a ZKR reply into the fresh, zero-filled `record`, whose counts and
+// pointers are already placed. The record is written only on RESULT_OK.
+std::int32_t ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept;
+
+}  // namespace prnstat

@@ -1,0 +1,33 @@
+// The few Windows names the module needs. Windows builds take them from
+// <windows.h>; Linux builds get equivalents of the same meaning.
+#pragma once
+
+#include "prnstat.h"
+
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <cstdint>
+
+#define WINAPI PRNSTAT_CALL
+using BOOL = int;
+using DWORD = std::uint32_t;
+using LPVOID = void*;
+using HINSTANCE = struct HINSTANCE__*;
+inline constexpr BOOL TRUE = 1;
+inline constexpr BOOL FALSE = 0;
+inline constexpr DWORD DLL_PROCESS_DETACH = 0;
+inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
+inline constexpr DWORD DLL_THREAD_ATTACH = 2;
+inline constexpr DWORD DLL_THREAD_DETACH = 3;
+#endif
+
+namespace prnstat {
+// The instance handle the platform gave the entry routine at process attach.
+HINSTANCE ModuleInstance() noexcept;
+}  // namespace prnstat
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) noexcept;

@@ -1,0 +1,62 @@
+#include "record/fill.h"
+
+#include <cstring>
+
+namespace prnstat {
+namespace {
+
+constexpr std::uint8_t kNoLevel = 0xFF;
+
+LevelItem MakeLevelItem(std::size_t position, std::uint8_t level, std::uint8_t state) noexcept {
+  return LevelItem{static_cast<std::uint8_t>(level != kNoLevel ? 1 : 0),
+                   static_cast<std::uint8_t>(position), level, state};
+}
+
+}  // namespace
+
+void FillStateItems(std::span<LevelItem> items, std::span<const std::uint8_t> levels,
+                    std::uint8_t stateByte) noexcept {
+  unsigned shift = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    items[i] = MakeLevelItem(i, levels[i], static_cast<std::uint8_t>((stateByte >> shift) & 3u));
+    shift = shift == 0 ? 6 : shift - 2;
+  }
+}
+
+void FillLevelItems(std::span<LevelItem> items, std::span<const std::uint8_t> levels) noexcept {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    items[i] = MakeLevelItem(i, levels[i], 0);
+  }
+}
+
+void FillValueItems(std::span<ValueItem> items, std::span<const std::uint8_t> code1Source,
+                    std::span<const std::uint8_t> rawValues,
+                    std::span<const std::uint8_t> code2Source,
+                    std::span<const std::uint8_t> code3Source) noexcept {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    ValueItem& item = items[i];
+    const std::uint8_t raw = rawValues[i];
+    const bool valid = raw != 0 && raw != 0xFF;
+    item.valid = valid ? 1 : 0;
+    item.notFirst = i == 0 ? 0 : 1;
+    item.value = static_cast<std::uint16_t>(valid ? raw * 10u : 0u);
+    item.code1 = code1Source[i];
+    item.code2 = code2Source[i];
+    item.code3 = code3Source[i];
+    // item.reserved is left as the zero-filled block has it.
+  }
+}
+
+void CopyNameText(std::span<char, kNameTextSize> destination,
+                  std::span<const std::uint8_t, kNameTextLength> source) noexcept {
+  std::size_t length = source.size();
+  while (length > 0 && (source[length - 1] == ' ' || source[length - 1] == '\0')) {
+    --length;
+  }
+  if (length > 0) {
+    std::memcpy(destination.data(), source.data(), length);
+  }
+  destination[length] = '\0';
+}
+
+}  // namespace prnstat

@@ -1,0 +1,94 @@
+// A host's view: load libprnstat.so by name, find the exports, and read a
+// record through its own pointer fields (real addresses on 32-bit builds).
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "prnstat.h"
+#include "support/reply_builders.h"
+
+#ifndef PRNSTAT_MODULE_PATH
+#error "PRNSTAT_MODULE_PATH must name the built module"
+#endif
+
+namespace prnstat::test {
+namespace {
+
+class HostLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    module_ = dlopen(PRNSTAT_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module_, nullptr) << dlerror();
+    Find(create_, "CreateStatusInfo");
+    Find(clone_, "CloneStatusInfo");
+    Find(remove_, "DeleteStatusInfo");
+    Find(setBaseInfo_, "SetBaseInfo");
+    Find(copyConsume_, "CopyConsumeData");
+  }
+  void TearDown() override {
+    if (module_ != nullptr) dlclose(module_);
+  }
+
+  template <typename Function>
+  void Find(Function*& function, const char* name) {
+    function = reinterpret_cast<Function*>(dlsym(module_, name));
+    ASSERT_NE(function, nullptr) << name << " is not exported";
+  }
+
+  void* module_ = nullptr;
+  decltype(&::CreateStatusInfo) create_ = nullptr;
+  decltype(&::CloneStatusInfo) clone_ = nullptr;
+  decltype(&::DeleteStatusInfo) remove_ = nullptr;
+  decltype(&::SetBaseInfo) setBaseInfo_ = nullptr;
+  decltype(&::CopyConsumeData) copyConsume_ = nullptr;
+};
+
+TEST_F(HostLoadTest, InternalOperationsAreNotExported) {
+  for (const char* name : {"_ZN7prnstat13ReadZkrStatusERK10StatusInfoSt4spanIKhLj4294967295EE",
+                           "ReadZkrStatus", "ClassifyStatus", "FillStateItems", "DllMain"}) {
+    EXPECT_EQ(dlsym(module_, name), nullptr) << name;
+  }
+}
+
+TEST_F(HostLoadTest, CreatesReadsClonesAndReleasesRecords) {
+  ASSERT_EQ(setBaseInfo_(4, 1, 6), RESULT_OK);
+  ZkrImage image;
+  image.Be16(2, 4065).Byte(92, 1).Byte(93, 2).Byte(94, 3).Byte(95, 4).Byte(135, 9);
+  image.Name("Host View");
+  const auto reply = image.Encode();
+
+  StatusInfo* record = nullptr;
+  ASSERT_EQ(create_(&record, reply.data(), static_cast<std::uint32_t>(reply.size()), 0,
+                    PRNSTAT_FORM_ZKR),
+            RESULT_OK);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->infoSize, 353u);
+  EXPECT_EQ(record->errorConditionMask, 1u);
+#if UINTPTR_MAX == 0xFFFFFFFFu
+  // A 32-bit host follows the pointers the record carries.
+  EXPECT_EQ(reinterpret_cast<std::uint8_t*>(record->itemsA), reinterpret_cast<std::uint8_t*>(record) + 204);
+  EXPECT_EQ(record->itemsA[0].level, 4);
+  EXPECT_EQ(record->itemsA[3].level, 1);
+  EXPECT_EQ(record->itemsC[0].value, 90);
+  EXPECT_STREQ(record->name, "Host View");
+  EXPECT_EQ(record->detail->bits, 0u);
+#endif
+
+  StatusInfo* copy = nullptr;
+  ASSERT_EQ(clone_(&copy, record), RESULT_OK);
+  EXPECT_EQ(copyConsume_(record, copy), RESULT_OK);
+  ASSERT_EQ(remove_(record), RESULT_OK);
+#if UINTPTR_MAX == 0xFFFFFFFFu
+  EXPECT_STREQ(copy->name, "Host View");
+  EXPECT_EQ(copy->itemsA[0].level, 4);
+#endif
+  EXPECT_EQ(remove_(copy), RESULT_OK);
+  EXPECT_EQ(remove_(nullptr), ERR_BAD_PARAM);
+  setBaseInfo_(0, 0, 0);
+}
+
+}  // namespace
+}  // namespace prnstat::test

@@ -1,0 +1,146 @@
+// Fill operations: item arrays and the name text.
+#include "record/fill.h"
+
+#include <array>
+#include <string>
+
+using namespace std::string_literals;
+
+#include <gtest/gtest.h>
+
+#include "support/case_name.h"
+
+namespace prnstat {
+namespace {
+
+constexpr LevelItem kUntouchedLevel{0xAA, 0xAA, 0xAA, 0xAA};
+
+TEST(FillStateItemsTest, StateBitsFollowTheShiftSequence0642) {
+  // 0xE4 = 11 10 01 00: element 0 takes bits 0-1, 1 bits 6-7, 2 bits 4-5, 3 bits 2-3.
+  std::array<LevelItem, 4> items{};
+  const std::array<std::uint8_t, 4> levels{10, 20, 30, 40};
+  FillStateItems(items, levels, 0xE4);
+  const std::array<std::uint8_t, 4> expectedStates{0, 3, 2, 1};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[i].valid, 1);
+    EXPECT_EQ(items[i].index, i);
+    EXPECT_EQ(items[i].level, levels[i]);
+    EXPECT_EQ(items[i].state, expectedStates[i]);
+  }
+}
+
+TEST(FillStateItemsTest, ShiftSequenceRepeatsEveryFourElements) {
+  std::array<LevelItem, 9> items{};
+  std::array<std::uint8_t, 9> levels{};
+  FillStateItems(items, levels, 0x1B);  // 00 01 10 11
+  const std::array<std::uint8_t, 9> expectedStates{3, 0, 1, 2, 3, 0, 1, 2, 3};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i].state, expectedStates[i]) << "element " << i;
+  }
+}
+
+TEST(FillStateItemsTest, LevelFFIsInvalidAndLevelZeroIsValid) {
+  std::array<LevelItem, 3> items{};
+  const std::array<std::uint8_t, 3> levels{0x00, 0xFF, 0xFE};
+  FillStateItems(items, levels, 0);
+  EXPECT_EQ(items[0].valid, 1);
+  EXPECT_EQ(items[1].valid, 0);
+  EXPECT_EQ(items[1].level, 0xFF);
+  EXPECT_EQ(items[2].valid, 1);
+}
+
+TEST(FillStateItemsTest, NoElementsWritesNothing) {
+  std::array<LevelItem, 1> items{kUntouchedLevel};
+  FillStateItems(std::span<LevelItem>(items).first(0), std::span<const std::uint8_t>{}, 0xFF);
+  EXPECT_EQ(items[0].valid, 0xAA);
+}
+
+TEST(FillLevelItemsTest, StateIsZeroAndIndexIsLowEightBitsOfPosition) {
+  std::array<LevelItem, 300> items{};
+  std::array<std::uint8_t, 300> levels{};
+  levels[0] = 0xFF;
+  levels[299] = 7;
+  FillLevelItems(items, levels);
+  EXPECT_EQ(items[0].valid, 0);
+  EXPECT_EQ(items[1].valid, 1);
+  EXPECT_EQ(items[299].level, 7);
+  EXPECT_EQ(items[299].index, 299 & 0xFF);
+  for (const LevelItem& item : items) EXPECT_EQ(item.state, 0);
+}
+
+struct ValueCase {
+  std::uint8_t raw;
+  std::uint8_t valid;
+  std::uint16_t value;
+};
+
+class FillValueItemsTest : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(FillValueItemsTest, RawValueGivesValidityAndTenfoldValue) {
+  const ValueCase& c = GetParam();
+  std::array<ValueItem, 1> items{};
+  const std::array<std::uint8_t, 1> code1{0x11}, raw{c.raw}, code2{0x22}, code3{0x33};
+  FillValueItems(items, code1, raw, code2, code3);
+  EXPECT_EQ(items[0].valid, c.valid);
+  EXPECT_EQ(items[0].value, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(RawValues, FillValueItemsTest,
+                         ::testing::Values(ValueCase{0x00, 0, 0}, ValueCase{0xFF, 0, 0},
+                                           ValueCase{1, 1, 10}, ValueCase{100, 1, 1000},
+                                           ValueCase{254, 1, 2540}));
+
+TEST(FillValueItemsTest, EachElementTakesItsOwnPositionOfEveryRun) {
+  std::array<ValueItem, 6> items{};
+  const std::array<std::uint8_t, 6> code1{1, 2, 3, 4, 5, 6};
+  const std::array<std::uint8_t, 6> raw{11, 12, 13, 14, 15, 16};
+  const std::array<std::uint8_t, 6> code2{21, 22, 23, 24, 25, 26};
+  const std::array<std::uint8_t, 6> code3{31, 32, 33, 34, 35, 36};
+  FillValueItems(items, code1, raw, code2, code3);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[i].notFirst, i == 0 ? 0 : 1);
+    EXPECT_EQ(items[i].code1, code1[i]);
+    EXPECT_EQ(items[i].value, raw[i] * 10);
+    EXPECT_EQ(items[i].code2, code2[i]);
+    EXPECT_EQ(items[i].code3, code3[i]);
+    EXPECT_EQ(items[i].reserved, 0);
+  }
+}
+
+struct NameCase {
+  const char* name;
+  std::string source;  // padded with NULs to 64
+  std::string expected;
+};
+
+class CopyNameTextTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(CopyNameTextTest, DropsTrailingBlanksAndNuls) {
+  const NameCase& c = GetParam();
+  std::array<std::uint8_t, 64> source{};
+  std::copy(c.source.begin(), c.source.end(), source.begin());
+  std::array<char, 65> destination;
+  destination.fill('#');
+  CopyNameText(destination, source);
+  EXPECT_EQ(std::string(destination.data(), c.expected.size()), c.expected);
+  EXPECT_EQ(destination[c.expected.size()], '\0');
+  for (std::size_t i = c.expected.size() + 1; i < destination.size(); ++i) {
+    EXPECT_EQ(destination[i], '#') << "byte " << i << " after the NUL was written";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CopyNameTextTest,
+    ::testing::Values(NameCase{"AllBlanks", std::string(64, ' '), ""},
+                      NameCase{"AllNuls", std::string(64, '\0'), ""},
+                      NameCase{"TextThenBlanks", "ABC" + std::string(61, ' '), "ABC"},
+                      NameCase{"TextThenMixedPadding", "Printer 1 \0 \0\0  "s, "Printer 1"},
+                      NameCase{"InnerNulKept", "AB\0CD  "s, "AB\0CD"s},
+                      NameCase{"LeadingBlanksKept", "  X", "  X"},
+                      NameCase{"FullWidth", std::string(64, 'n'), std::string(64, 'n')}),
+    test::CaseName());
+
+}  // namespace
+}  // namespace prnstat

@@ -1,0 +1,52 @@
+// Block layout: the area offsets and block size for given counts.
+#include <gtest/gtest.h>
+
+#include "support/case_name.h"
+
+#include "record/status_info.h"
+
+namespace prnstat {
+namespace {
+
+struct LayoutCase {
+  const char* name;
+  ItemCounts counts;
+  AreaOffsets expected;
+};
+
+class PlaceAreasTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(PlaceAreasTest, AreasFollowEachOtherWithoutGaps) {
+  const LayoutCase& c = GetParam();
+  const auto areas = PlaceAreas(c.counts);
+  ASSERT_TRUE(areas.has_value());
+  EXPECT_EQ(areas->itemsA, c.expected.itemsA);
+  EXPECT_EQ(areas->itemsB, c.expected.itemsB);
+  EXPECT_EQ(areas->itemsC, c.expected.itemsC);
+  EXPECT_EQ(areas->detail, c.expected.detail);
+  EXPECT_EQ(areas->name, c.expected.name);
+  EXPECT_EQ(areas->size, c.expected.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, PlaceAreasTest,
+    ::testing::Values(LayoutCase{"Empty", {0, 0, 0}, {204, 204, 204, 204, 220, 285}},
+                      LayoutCase{"Full", {4, 1, 6}, {204, 220, 224, 272, 288, 353}},
+                      LayoutCase{"OnlyB", {0, 50, 0}, {204, 204, 404, 404, 420, 485}},
+                      LayoutCase{"OnlyC", {0, 0, 2}, {204, 204, 204, 220, 236, 301}},
+                      // The largest counts whose block still fits in 32 bits.
+                      LayoutCase{"LargestA",
+                                 {1073741752, 0, 0},
+                                 {204, 4294967212, 4294967212, 4294967212, 4294967228,
+                                  4294967293}}),
+    test::CaseName());
+
+TEST(PlaceAreasTest, RefusesCountsWhoseBlockSizeWouldWrap) {
+  EXPECT_FALSE(PlaceAreas({1073741753, 0, 0}).has_value());  // 4294967297 bytes
+  EXPECT_FALSE(PlaceAreas({0, 0, 0x20000000}).has_value());  // 8 * 2^29 wraps to 0
+  EXPECT_FALSE(PlaceAreas({0x40000000, 0x40000000, 0}).has_value());
+  EXPECT_FALSE(PlaceAreas({UINT32_MAX, UINT32_MAX, UINT32_MAX}).has_value());
+}
+
+}  // namespace
+}  // namespace prnstat

@@ -1,0 +1,239 @@
+// Creating, cloning, copying between and releasing records.
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "support/case_name.h"
+
+#include "record/record.h"
+#include "support/record_helpers.h"
+#include "support/reply_builders.h"
+
+namespace prnstat::test {
+namespace {
+
+using LifecycleTest = BaseInfoFixture;
+
+// A ZKR reply with a distinct value in every consumable field.
+ZkrImage ConsumableReply(std::uint16_t statusCode, std::uint8_t seed) {
+  ZkrImage image;
+  image.Be16(2, statusCode).Byte(1, seed).Be16(127, seed).Byte(4, seed).Byte(104, 0x01);
+  image.Be16(85, static_cast<std::uint16_t>(seed * 3)).Be16(88, static_cast<std::uint16_t>(seed * 5));
+  image.Be16(90, 0x0001).Byte(97, seed).Byte(98, static_cast<std::uint8_t>(seed + 1));
+  for (std::size_t i = 92; i < 146; ++i) {
+    if (i != 97 && i != 98 && i != 104) image.Byte(i, static_cast<std::uint8_t>(seed + i));
+  }
+  image.Name("name-" + std::to_string(seed));
+  return image;
+}
+
+void ExpectAreaPointers(const StatusInfo& record, const ExpectedLayout& layout) {
+  EXPECT_EQ(FieldValue(record.itemsA), AddressAt(record, layout.itemsA));
+  EXPECT_EQ(FieldValue(record.itemsB), AddressAt(record, layout.itemsB));
+  EXPECT_EQ(FieldValue(record.itemsC), AddressAt(record, layout.itemsC));
+  EXPECT_EQ(FieldValue(record.detail), AddressAt(record, layout.detail));
+  EXPECT_EQ(FieldValue(record.name), AddressAt(record, layout.name));
+}
+
+TEST_F(LifecycleTest, CreateWithNullOutWritesNothing) {
+  const auto reply = ZkrImage().Encode();
+  EXPECT_EQ(prnstat::CreateStatusInfo(nullptr, reply.data(), 245, PRNSTAT_FORM_ZKR), ERR_BAD_PARAM);
+}
+
+TEST_F(LifecycleTest, CreateWithNullReplyClearsOutFirst) {
+  StatusInfo* record = reinterpret_cast<StatusInfo*>(0x1234);
+  EXPECT_EQ(prnstat::CreateStatusInfo(&record, nullptr, 245, PRNSTAT_FORM_ZKR), ERR_BAD_PARAM);
+  EXPECT_EQ(record, nullptr);
+  record = reinterpret_cast<StatusInfo*>(0x1234);
+  EXPECT_EQ(prnstat::CreateStatusInfo(&record, nullptr, 251, PRNSTAT_FORM_PACKET), ERR_BAD_PARAM);
+  EXPECT_EQ(record, nullptr);
+}
+
+TEST_F(LifecycleTest, CreateRefusesCountsWhoseBlockSizeWouldWrap) {
+  // 285 + 8 * 0x1FFFFFDD wraps to a small size in 32 bits.
+  prnstat::SetBaseInfo(0, 0, 0x1FFFFFDD);
+  const auto created = Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR);
+  EXPECT_EQ(created.result, ERR_BAD_PARAM);
+  prnstat::SetBaseInfo(UINT32_MAX, UINT32_MAX, UINT32_MAX);
+  EXPECT_EQ(Create(PacketImage().Encode(), PRNSTAT_FORM_PACKET).result, ERR_BAD_PARAM);
+}
+
+struct CountsCase {
+  const char* name;
+  std::uint32_t countA, countB, countC;
+  std::uint32_t form;
+};
+
+class CreateLayoutTest : public LifecycleTest, public ::testing::WithParamInterface<CountsCase> {};
+
+TEST_P(CreateLayoutTest, RecordIsPlacedFromItsCounts) {
+  const CountsCase& c = GetParam();
+  prnstat::SetBaseInfo(c.countA, c.countB, c.countC);
+  const auto reply = c.form != 0 ? ZkrImage().Encode() : PacketImage().Encode();
+  const auto created = Create(reply, c.form);
+  ASSERT_EQ(created.result, RESULT_OK);
+  const StatusInfo& record = *created.record;
+  const ExpectedLayout layout = LayoutFor(c.countA, c.countB, c.countC);
+  EXPECT_EQ(record.infoSize, layout.size);
+  EXPECT_EQ(record.infoVersion, 1);
+  EXPECT_EQ(record.countA, c.countA);
+  EXPECT_EQ(record.countB, c.countB);
+  EXPECT_EQ(record.countC, c.countC);
+  ExpectAreaPointers(record, layout);
+  // Reserved header bytes stay zero.
+  for (std::size_t i = 0; i < sizeof record.reserved76; ++i) EXPECT_EQ(record.reserved76[i], 0);
+  EXPECT_EQ(record.reserved34[0] | record.reserved34[1], 0);
+  EXPECT_EQ(record.reserved44[0] | record.reserved44[1] | record.reserved44[2] |
+                record.reserved44[3],
+            0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CreateLayoutTest,
+                         ::testing::Values(CountsCase{"ZkrEmpty", 0, 0, 0, PRNSTAT_FORM_ZKR},
+                                           CountsCase{"ZkrFull", 4, 1, 6, PRNSTAT_FORM_ZKR},
+                                           CountsCase{"ZkrLargestB", 4, 50, 6, 0xFFFFFFFF},
+                                           CountsCase{"PacketEmpty", 0, 0, 0, PRNSTAT_FORM_PACKET},
+                                           CountsCase{"PacketFull", 4, 1, 6, PRNSTAT_FORM_PACKET}),
+                         CaseName());
+
+TEST_F(LifecycleTest, CloneIsEqualButForPointersThatMoveWithTheBlock) {
+  prnstat::SetBaseInfo(4, 1, 6);
+  auto created = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);
+  ASSERT_EQ(created.result, RESULT_OK);
+  const StatusInfo& source = *created.record;
+
+  prnstat::SetBaseInfo(1, 0, 2);  // a later change of counts must not affect the clone
+  StatusInfo* rawCopy = nullptr;
+  ASSERT_EQ(prnstat::CloneStatusInfo(&rawCopy, &source), RESULT_OK);
+  const RecordPtr copy(rawCopy);
+  ASSERT_NE(rawCopy, &source);
+  ASSERT_EQ(copy->infoSize, source.infoSize);
+  ExpectAreaPointers(*copy, LayoutFor(4, 1, 6));
+
+  const auto distance = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(rawCopy) -
+                                                    reinterpret_cast<std::uintptr_t>(&source));
+  EXPECT_EQ(FieldValue(copy->itemsA) - FieldValue(source.itemsA), distance);
+  EXPECT_EQ(FieldValue(copy->name) - FieldValue(source.name), distance);
+
+  // Every byte outside the five pointer fields is the same.
+  StatusInfo maskedSource = source, maskedCopy = *copy;
+  for (StatusInfo* header : {&maskedSource, &maskedCopy}) {
+    std::memset(&header->detail, 0, 4);
+    std::memset(&header->name, 0, 4);
+    std::memset(&header->itemsA, 0, 4);
+    std::memset(&header->itemsB, 0, 4);
+    std::memset(&header->itemsC, 0, 4);
+  }
+  EXPECT_EQ(0, std::memcmp(&maskedSource, &maskedCopy, sizeof(StatusInfo)));
+  const auto sourceBytes = BlockBytes(source);
+  const auto copyBytes = BlockBytes(*copy);
+  EXPECT_TRUE(std::equal(sourceBytes.begin() + 204, sourceBytes.end(), copyBytes.begin() + 204));
+
+  // The copy stands alone: releasing the source leaves it whole.
+  created.record.reset();
+  EXPECT_STREQ(NameText(*copy), "name-7");
+}
+
+TEST_F(LifecycleTest, CloneFailuresLeaveOutUnchanged) {
+  const auto created = Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR);
+  ASSERT_EQ(created.result, RESULT_OK);
+  StatusInfo* out = reinterpret_cast<StatusInfo*>(0x1234);
+  EXPECT_EQ(prnstat::CloneStatusInfo(nullptr, created.record.get()), ERR_BAD_PARAM);
+  EXPECT_EQ(prnstat::CloneStatusInfo(&out, nullptr), ERR_BAD_PARAM);
+  EXPECT_EQ(out, reinterpret_cast<StatusInfo*>(0x1234));
+}
+
+TEST_F(LifecycleTest, CloneRefusesARecordWhoseSizeDisagreesWithItsCounts) {
+  const auto created = Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR);
+  ASSERT_EQ(created.result, RESULT_OK);
+  StatusInfo damaged = *created.record;  // header only: a size of 285 claimed, 204 present
+  damaged.infoSize = 100;
+  StatusInfo* out = reinterpret_cast<StatusInfo*>(0x1234);
+  EXPECT_EQ(prnstat::CloneStatusInfo(&out, &damaged), ERR_BAD_PARAM);
+  EXPECT_EQ(out, reinterpret_cast<StatusInfo*>(0x1234));
+}
+
+TEST_F(LifecycleTest, CopyConsumeDataCarriesConsumablesOnly) {
+  prnstat::SetBaseInfo(4, 1, 6);
+  const auto from = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);
+  const auto to = Create(ConsumableReply(4028, 40).Encode(), PRNSTAT_FORM_ZKR);
+  ASSERT_EQ(from.result, RESULT_OK);
+  ASSERT_EQ(to.result, RESULT_OK);
+  const StatusInfo before = *to.record;
+  const StatusDetail detailBefore = Detail(*to.record);
+
+  ASSERT_EQ(prnstat::CopyConsumeData(from.record.get(), to.record.get()), RESULT_OK);
+  const StatusInfo& s = *from.record;
+  const StatusInfo& d = *to.record;
+  EXPECT_EQ(d.statusFlags, s.statusFlags);
+  EXPECT_EQ(d.alertBits, s.alertBits);
+  EXPECT_EQ(d.counter1, s.counter1);
+  EXPECT_EQ(d.counter2, s.counter2);
+  EXPECT_EQ(d.level1, s.level1);
+  EXPECT_EQ(d.level2, s.level2);
+  EXPECT_EQ(d.conditionMask, s.conditionMask);
+  EXPECT_EQ(d.errorConditionMask, s.errorConditionMask);
+  EXPECT_EQ(d.extraValue, s.extraValue);
+  EXPECT_EQ(d.auxFlag, s.auxFlag);
+  EXPECT_EQ(0, std::memcmp(ItemsA(d), ItemsA(s), 4 * 4 + 4 * 1 + 8 * 6));
+  // Not carried: identity, status and the detail and name areas.
+  EXPECT_EQ(d.statusCode, 4028);
+  EXPECT_EQ(d.printerState, before.printerState);
+  EXPECT_EQ(d.subStatus, before.subStatus);
+  EXPECT_EQ(d.infoVersion, before.infoVersion);
+  EXPECT_EQ(FieldValue(d.itemsA), FieldValue(before.itemsA));
+  EXPECT_EQ(0, std::memcmp(&Detail(d), &detailBefore, sizeof detailBefore));
+  EXPECT_STREQ(NameText(d), "name-40");
+}
+
+TEST_F(LifecycleTest, CopyConsumeDataWithDifferentSizesCopiesNothing) {
+  prnstat::SetBaseInfo(4, 1, 6);
+  const auto from = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);
+  prnstat::SetBaseInfo(4, 1, 5);
+  const auto to = Create(ConsumableReply(4028, 40).Encode(), PRNSTAT_FORM_ZKR);
+  const std::vector<std::uint8_t> before(BlockBytes(*to.record).begin(),
+                                         BlockBytes(*to.record).end());
+  EXPECT_EQ(prnstat::CopyConsumeData(from.record.get(), to.record.get()), ERR_BAD_SIZE);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), BlockBytes(*to.record).begin()));
+}
+
+TEST_F(LifecycleTest, CopyConsumeDataWithSameSizeButOtherCountsCopiesHeaderFieldsOnly) {
+  prnstat::SetBaseInfo(2, 0, 0);
+  const auto from = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);
+  prnstat::SetBaseInfo(0, 2, 0);
+  const auto to = Create(ConsumableReply(4028, 40).Encode(), PRNSTAT_FORM_ZKR);
+  ASSERT_EQ(from.record->infoSize, to.record->infoSize);
+  const std::vector<std::uint8_t> areasBefore(BlockBytes(*to.record).begin() + 204,
+                                              BlockBytes(*to.record).end());
+  EXPECT_EQ(prnstat::CopyConsumeData(from.record.get(), to.record.get()), ERR_BAD_SIZE);
+  EXPECT_EQ(to.record->counter1, from.record->counter1);
+  EXPECT_EQ(to.record->conditionMask, from.record->conditionMask);
+  EXPECT_EQ(to.record->statusFlags, from.record->statusFlags);
+  EXPECT_TRUE(std::equal(areasBefore.begin(), areasBefore.end(),
+                         BlockBytes(*to.record).begin() + 204));
+}
+
+TEST_F(LifecycleTest, CopyConsumeDataNullArguments) {
+  const auto created = Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR);
+  EXPECT_EQ(prnstat::CopyConsumeData(nullptr, created.record.get()), ERR_BAD_PARAM);
+  EXPECT_EQ(prnstat::CopyConsumeData(created.record.get(), nullptr), ERR_BAD_PARAM);
+}
+
+TEST_F(LifecycleTest, CopyConsumeDataOntoItselfKeepsTheRecord) {
+  prnstat::SetBaseInfo(4, 1, 6);
+  const auto created = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);
+  const std::vector<std::uint8_t> before(BlockBytes(*created.record).begin(),
+                                         BlockBytes(*created.record).end());
+  EXPECT_EQ(prnstat::CopyConsumeData(created.record.get(), created.record.get()), RESULT_OK);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), BlockBytes(*created.record).begin()));
+}
+
+TEST_F(LifecycleTest, DeleteNullRecord) { EXPECT_EQ(prnstat::DeleteStatusInfo(nullptr), ERR_BAD_PARAM); }
+
+TEST_F(LifecycleTest, SetBaseInfoAcceptsAnyCounts) {
+  EXPECT_EQ(prnstat::SetBaseInfo(UINT32_MAX, 0, 7), RESULT_OK);
+  EXPECT_EQ(CurrentBaseInfo(), (ItemCounts{UINT32_MAX, 0, 7}));
+}
+
+}  // namespace
+}  // namespace prnstat::test

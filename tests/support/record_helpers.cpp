@@ -1,0 +1,58 @@
+#include "support/record_helpers.h"
+
+namespace prnstat::test {
+
+CreateResult Create(const std::vector<std::uint8_t>& reply, std::uint32_t form) {
+  auto exact = std::make_unique<std::uint8_t[]>(reply.size() + 1);  // +1: never zero-sized
+  std::memcpy(exact.get(), reply.data(), reply.size());
+  StatusInfo* raw = reinterpret_cast<StatusInfo*>(0x1);  // must be overwritten
+  const std::int32_t result = prnstat::CreateStatusInfo(
+      &raw, exact.get(), static_cast<std::uint32_t>(reply.size()), form);
+  EXPECT_EQ(0, std::memcmp(exact.get(), reply.data(), reply.size())) << "reply bytes changed";
+  if (result != RESULT_OK) {
+    EXPECT_EQ(raw, nullptr) << "a failed create must leave a null record pointer";
+  }
+  return {result, RecordPtr(result == RESULT_OK ? raw : nullptr)};
+}
+
+ExpectedLayout LayoutFor(std::uint32_t countA, std::uint32_t countB, std::uint32_t countC) {
+  ExpectedLayout layout{};
+  layout.itemsA = 204;
+  layout.itemsB = layout.itemsA + 4 * countA;
+  layout.itemsC = layout.itemsB + 4 * countB;
+  layout.detail = layout.itemsC + 8 * countC;
+  layout.name = layout.detail + 16;
+  layout.size = layout.name + 65;
+  return layout;
+}
+
+namespace {
+const std::uint8_t* At(const StatusInfo& record, std::uint32_t offset) {
+  return reinterpret_cast<const std::uint8_t*>(&record) + offset;
+}
+ExpectedLayout LayoutOf(const StatusInfo& record) {
+  return LayoutFor(record.countA, record.countB, record.countC);
+}
+}  // namespace
+
+const LevelItem* ItemsA(const StatusInfo& record) {
+  return reinterpret_cast<const LevelItem*>(At(record, LayoutOf(record).itemsA));
+}
+const LevelItem* ItemsB(const StatusInfo& record) {
+  return reinterpret_cast<const LevelItem*>(At(record, LayoutOf(record).itemsB));
+}
+const ValueItem* ItemsC(const StatusInfo& record) {
+  return reinterpret_cast<const ValueItem*>(At(record, LayoutOf(record).itemsC));
+}
+const StatusDetail& Detail(const StatusInfo& record) {
+  return *reinterpret_cast<const StatusDetail*>(At(record, LayoutOf(record).detail));
+}
+const char* NameText(const StatusInfo& record) {
+  return reinterpret_cast<const char*>(At(record, LayoutOf(record).name));
+}
+
+std::uint32_t AddressAt(const StatusInfo& record, std::uint32_t offset) {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(At(record, offset)));
+}
+
+}  // namespace prnstat::test

@@ -1,0 +1,73 @@
+// Helpers for tests that make records: an owning pointer, exact-size copies
+// of replies, and views of a record's areas computed from its counts.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <type_traits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "prnstat.h"
+#include "record/record.h"
+
+namespace prnstat::test {
+
+struct RecordDeleter {
+  void operator()(StatusInfo* record) const noexcept { prnstat::DeleteStatusInfo(record); }
+};
+using RecordPtr = std::unique_ptr<StatusInfo, RecordDeleter>;
+
+// Resets BaseInfo to zero counts around each test, since it is module-wide.
+class BaseInfoFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { prnstat::SetBaseInfo(0, 0, 0); }
+  void TearDown() override { prnstat::SetBaseInfo(0, 0, 0); }
+};
+
+// Creates a record from `reply` copied into a buffer of exactly its size, so
+// that a sanitizer sees any read past it. Checks the caller's bytes stay as
+// they were.
+struct CreateResult {
+  std::int32_t result;
+  RecordPtr record;
+};
+CreateResult Create(const std::vector<std::uint8_t>& reply, std::uint32_t form);
+
+// Bytes of a record, for whole-block comparisons.
+inline std::span<const std::uint8_t> BlockBytes(const StatusInfo& record) {
+  return {reinterpret_cast<const std::uint8_t*>(&record), record.infoSize};
+}
+
+// Offsets expected for the areas of a record with these counts, from the
+// block layout: header 204, A 4 each, B 4 each, C 8 each, detail 16, name 65.
+struct ExpectedLayout {
+  std::uint32_t itemsA, itemsB, itemsC, detail, name, size;
+};
+ExpectedLayout LayoutFor(std::uint32_t countA, std::uint32_t countB, std::uint32_t countC);
+
+// Typed access to the areas of a record, at the expected offsets.
+const LevelItem* ItemsA(const StatusInfo& record);
+const LevelItem* ItemsB(const StatusInfo& record);
+const ValueItem* ItemsC(const StatusInfo& record);
+const StatusDetail& Detail(const StatusInfo& record);
+const char* NameText(const StatusInfo& record);
+
+// The 32-bit value of a pointer field: a real pointer on 32-bit builds, a
+// plain number on 64-bit ones.
+template <typename Field>
+std::uint32_t FieldValue(Field field) {
+  if constexpr (std::is_pointer_v<Field>) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(field));
+  } else {
+    return field;
+  }
+}
+
+// The value a pointer field must hold for the given block offset.
+std::uint32_t AddressAt(const StatusInfo& record, std::uint32_t offset);
+
+}  // namespace prnstat::test
