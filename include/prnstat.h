@@ -60,6 +60,9 @@ extern "C" {
 #define ERR_BAD_SIZE (-112)
 #define ERR_BAD_PARAM (-113)
 
+/* Resource number GetPaperSzResourceID answers for a code it does not know. */
+#define DEFAULT_PAPER_SZ_RESOURCE_ID 1522
+
 /* Form selector of CreateStatusInfo. */
 #define PRNSTAT_FORM_PACKET 0u
 #define PRNSTAT_FORM_ZKR 1u
@@ -259,6 +262,28 @@ PRNSTAT_API int32_t PRNSTAT_CALL DeleteStatusInfo(StatusInfo* record) PRNSTAT_NO
 /* 5: sets the item counts of records created afterwards. */
 PRNSTAT_API int32_t PRNSTAT_CALL SetBaseInfo(uint32_t countA, uint32_t countB,
                                              uint32_t countC) PRNSTAT_NOEXCEPT;
+/* 6: version versionType 1 to 4: "3.00", 0x30000, "1.00", 0x10000. Writes 5
+ * bytes (text with its NUL) or 4 bytes (number), nothing more. */
+PRNSTAT_API int32_t PRNSTAT_CALL GetOrvVersion(void* buffer, int32_t bufferSize,
+                                               int32_t versionType) PRNSTAT_NOEXCEPT;
+/* 7: this model has no dependent procedures; always ERR_BAD_PARAM. */
+PRNSTAT_API int32_t PRNSTAT_CALL ExecDependProc(uint32_t argument1, uint32_t argument2,
+                                                uint32_t argument3, uint32_t argument4,
+                                                uint32_t argument5) PRNSTAT_NOEXCEPT;
+/* 8: describes dependency table tableId (1 to 9), or all nine for -1.
+ * Returns the number of descriptors written; when bufferSize is too small,
+ * ERR_BUFFER_TOO_SMALL with the needed size in *neededSize. */
+PRNSTAT_API int32_t PRNSTAT_CALL GetDependTableInfo(int32_t tableId, DependTableInfo* infos,
+                                                    int32_t bufferSize,
+                                                    int32_t* neededSize) PRNSTAT_NOEXCEPT;
+/* 9: the model's number for an ID. */
+PRNSTAT_API int32_t PRNSTAT_CALL GetIDValue(int32_t id, int32_t* value) PRNSTAT_NOEXCEPT;
+/* 10: the model's text for an ID, NUL-terminated; returns its length. */
+PRNSTAT_API int32_t PRNSTAT_CALL GetIDString(int32_t id, char* buffer,
+                                             int32_t bufferSize) PRNSTAT_NOEXCEPT;
+/* 11: the host's paper-size resource number for a paper size code. */
+PRNSTAT_API int32_t PRNSTAT_CALL GetPaperSzResourceID(int32_t paperSize,
+                                                      int32_t* resourceID) PRNSTAT_NOEXCEPT;
 /* 12: carries the consumable part of one record into another of its shape. */
 PRNSTAT_API int32_t PRNSTAT_CALL CopyConsumeData(const StatusInfo* source,
                                                  StatusInfo* destination) PRNSTAT_NOEXCEPT;

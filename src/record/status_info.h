@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <type_traits>
 
+#include "interface/address_field.h"
 #include "prnstat.h"
 
 namespace prnstat {
@@ -65,22 +65,6 @@ static_assert(!PlaceAreas({UINT32_MAX, UINT32_MAX, UINT32_MAX}).has_value());
 
 inline ItemCounts CountsOf(const StatusInfo& record) noexcept {
   return {record.countA, record.countB, record.countC};
-}
-
-// The value a 32-bit pointer field holds for an address: the address itself
-// on 32-bit builds, its low 32 bits on 64-bit test builds.
-inline std::uint32_t AddressValue(const void* address) noexcept {
-  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address));
-}
-
-template <typename Field>
-void StoreAddress(Field& field, std::byte* address) noexcept {
-  if constexpr (std::is_pointer_v<Field>) {
-    field = reinterpret_cast<Field>(address);
-  } else {
-    static_assert(std::is_same_v<Field, std::uint32_t>);
-    field = AddressValue(address);
-  }
 }
 
 // Typed views of a record's areas, placed from `areas` (never from the

@@ -27,6 +27,12 @@ class HostLoadTest : public ::testing::Test {
     Find(remove_, "DeleteStatusInfo");
     Find(setBaseInfo_, "SetBaseInfo");
     Find(copyConsume_, "CopyConsumeData");
+    Find(getOrvVersion_, "GetOrvVersion");
+    Find(execDependProc_, "ExecDependProc");
+    Find(getDependTableInfo_, "GetDependTableInfo");
+    Find(getIDValue_, "GetIDValue");
+    Find(getIDString_, "GetIDString");
+    Find(getPaperSzResourceID_, "GetPaperSzResourceID");
   }
   void TearDown() override {
     if (module_ != nullptr) dlclose(module_);
@@ -44,6 +50,12 @@ class HostLoadTest : public ::testing::Test {
   decltype(&::DeleteStatusInfo) remove_ = nullptr;
   decltype(&::SetBaseInfo) setBaseInfo_ = nullptr;
   decltype(&::CopyConsumeData) copyConsume_ = nullptr;
+  decltype(&::GetOrvVersion) getOrvVersion_ = nullptr;
+  decltype(&::ExecDependProc) execDependProc_ = nullptr;
+  decltype(&::GetDependTableInfo) getDependTableInfo_ = nullptr;
+  decltype(&::GetIDValue) getIDValue_ = nullptr;
+  decltype(&::GetIDString) getIDString_ = nullptr;
+  decltype(&::GetPaperSzResourceID) getPaperSzResourceID_ = nullptr;
 };
 
 TEST_F(HostLoadTest, InternalOperationsAreNotExported) {
@@ -88,6 +100,43 @@ TEST_F(HostLoadTest, CreatesReadsClonesAndReleasesRecords) {
   EXPECT_EQ(remove_(copy), RESULT_OK);
   EXPECT_EQ(remove_(nullptr), ERR_BAD_PARAM);
   setBaseInfo_(0, 0, 0);
+}
+
+TEST_F(HostLoadTest, AnswersTableQueries) {
+  std::int32_t value = 0;
+  EXPECT_EQ(getIDValue_(1, &value), RESULT_OK);
+  EXPECT_EQ(value, 6010);
+  char text[8] = "xxxxxxx";
+  EXPECT_EQ(getIDString_(0, text, sizeof text), 0);
+  EXPECT_EQ(text[0], '\0');
+  EXPECT_EQ(getPaperSzResourceID_(77, &value), RESULT_OK);
+  EXPECT_EQ(value, 1536);
+  char version[5] = {};
+  EXPECT_EQ(getOrvVersion_(version, sizeof version, 1), RESULT_OK);
+  EXPECT_STREQ(version, "3.00");
+  EXPECT_EQ(execDependProc_(1, 2, 3, 4, 5), ERR_BAD_PARAM);
+}
+
+TEST_F(HostLoadTest, ReadsDependencyTablesThroughTheirAddresses) {
+  DependTableInfo infos[9] = {};
+  DependTableInfo again[9] = {};
+  ASSERT_EQ(getDependTableInfo_(-1, infos, sizeof infos, nullptr), 9);
+  ASSERT_EQ(getDependTableInfo_(-1, again, sizeof again, nullptr), 9);
+  EXPECT_EQ(0, std::memcmp(infos, again, sizeof infos)) << "addresses change between calls";
+#if UINTPTR_MAX == 0xFFFFFFFFu
+  const auto* table4 = static_cast<const StatusEntry*>(infos[3].rows);
+  EXPECT_EQ(table4[0].lowCode, 1000);
+  EXPECT_EQ(table4[0].secondId, 3120u);
+  EXPECT_EQ(table4[38].highCode, 6999);
+  EXPECT_EQ(table4[48].firstId, 3110u);
+  const auto* table8 = static_cast<const std::uint8_t*>(infos[7].rows);
+  EXPECT_EQ(table8[0], 4);
+  const auto* table9 = static_cast<const std::uint8_t*>(infos[8].rows);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(table9[i], 0);
+  const auto* table2 = static_cast<const std::uint8_t*>(infos[1].rows);
+  const std::uint8_t table2Start[8] = {0x01, 0, 0, 0, 0x01, 0, 0, 0x20};
+  EXPECT_EQ(0, std::memcmp(table2, table2Start, 8));
+#endif
 }
 
 }  // namespace
