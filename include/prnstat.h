@@ -290,6 +290,16 @@ PRNSTAT_API int32_t PRNSTAT_CALL CopyConsumeData(const StatusInfo* source,
 
 #if defined(__cplusplus)
 } /* extern "C" */
+
+#include <memory>
+
+namespace prnstat {
+/* Owns a record and releases it through the module. */
+struct StatusInfoDeleter {
+  void operator()(StatusInfo* record) const noexcept { ::DeleteStatusInfo(record); }
+};
+using StatusInfoPtr = std::unique_ptr<StatusInfo, StatusInfoDeleter>;
+}  // namespace prnstat
 #endif
 
 #endif /* PRNSTAT_H */

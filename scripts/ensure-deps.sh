@@ -8,6 +8,7 @@ packages=(
   qemu-user                            # runs the linux32 tests
   g++-mingw-w64-i686 binutils-mingw-w64-i686  # the win32 DLL
   googletest                           # test framework, built from source
+  python3-pefile binutils              # checks of the DLL image and the exports
 )
 
 missing=()

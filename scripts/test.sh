@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # All tests: builds the three presets with warnings as errors, then runs the
 # linux64 tests, the same under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the linux32 tests under qemu-i386.
+# the linux32 tests under qemu-i386, and the checks of the win32 DLL image.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh
@@ -14,7 +14,7 @@ for preset in linux64 linux64-asan linux32 win32; do
   cmake --build --preset "$preset"
 done
 
-for preset in linux64 linux64-asan linux32; do
+for preset in linux64 linux64-asan linux32 win32; do
   echo "== test $preset"
   ctest --preset "$preset"
 done

@@ -16,10 +16,7 @@
 
 namespace prnstat::test {
 
-struct RecordDeleter {
-  void operator()(StatusInfo* record) const noexcept { prnstat::DeleteStatusInfo(record); }
-};
-using RecordPtr = std::unique_ptr<StatusInfo, RecordDeleter>;
+using RecordPtr = prnstat::StatusInfoPtr;
 
 // Resets BaseInfo to zero counts around each test, since it is module-wide.
 class BaseInfoFixture : public ::testing::Test {

@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""Checks prnstat.dll as a 32-bit Windows loader and host see it.
+
+Reads the PE file with pefile and disassembles each export with the mingw
+objdump: PE32 for i386, the export table (ordinal base 2, each name at its
+ordinal, no ordinal 1, nothing else), each export popping its own arguments,
+only system DLLs imported, an entry routine, and the version resource;
+and that a host linked against the import library takes every export from
+prnstat.dll by its plain name.
+Usage: check_dll.py DLL OBJDUMP HOST_EXE
+"""
+import re
+import subprocess
+import sys
+import unittest
+
+import pefile
+
+DLL = sys.argv[1] if len(sys.argv) > 1 else "prnstat.dll"
+OBJDUMP = sys.argv[2] if len(sys.argv) > 2 else "i686-w64-mingw32-objdump"
+HOST = sys.argv[3] if len(sys.argv) > 3 else "prnstat_c_host.exe"
+
+# name: (ordinal, number of 32-bit arguments)
+EXPORTS = {
+    "CreateStatusInfo": (2, 5),
+    "CloneStatusInfo": (3, 2),
+    "DeleteStatusInfo": (4, 1),
+    "SetBaseInfo": (5, 3),
+    "GetOrvVersion": (6, 3),
+    "ExecDependProc": (7, 5),
+    "GetDependTableInfo": (8, 4),
+    "GetIDValue": (9, 2),
+    "GetIDString": (10, 3),
+    "GetPaperSzResourceID": (11, 2),
+    "CopyConsumeData": (12, 2),
+}
+SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll"}
+
+
+class DllTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.pe = pefile.PE(DLL)
+
+    def test_is_a_32bit_i386_dll(self):
+        self.assertEqual(self.pe.FILE_HEADER.Machine, pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"])
+        self.assertEqual(self.pe.OPTIONAL_HEADER.Magic, pefile.OPTIONAL_HEADER_MAGIC_PE)
+        self.assertTrue(self.pe.FILE_HEADER.Characteristics & pefile.IMAGE_CHARACTERISTICS["IMAGE_FILE_DLL"])
+        self.assertNotEqual(self.pe.OPTIONAL_HEADER.AddressOfEntryPoint, 0, "no entry routine")
+
+    def test_exports_plain_names_at_fixed_ordinals(self):
+        directory = self.pe.DIRECTORY_ENTRY_EXPORT
+        self.assertEqual(directory.struct.Base, 2)
+        self.assertEqual(directory.struct.NumberOfFunctions, 11)
+        self.assertEqual(directory.struct.NumberOfNames, 11)
+        named = {s.name.decode(): s.ordinal for s in directory.symbols if s.name}
+        self.assertEqual(named, {name: ordinal for name, (ordinal, _) in EXPORTS.items()})
+        ordinals = sorted(s.ordinal for s in directory.symbols)
+        self.assertEqual(ordinals, list(range(2, 13)), "ordinal 1 must not exist")
+        for symbol in directory.symbols:
+            self.assertNotEqual(symbol.address, 0, f"ordinal {symbol.ordinal} has no code")
+
+    def test_each_export_pops_its_own_arguments(self):
+        base = self.pe.OPTIONAL_HEADER.ImageBase
+        for symbol in self.pe.DIRECTORY_ENTRY_EXPORT.symbols:
+            name = symbol.name.decode()
+            start = base + symbol.address
+            listing = subprocess.run(
+                [OBJDUMP, "-d", "--no-show-raw-insn", f"--start-address={start:#x}",
+                 f"--stop-address={start + 0x200:#x}", DLL],
+                check=True, capture_output=True, text=True).stdout
+            returns = re.findall(r"\t(ret|jmp)\s*(\S*)", listing)
+            self.assertTrue(returns, f"{name}: no return found")
+            kind, operand = returns[0]
+            self.assertEqual(kind, "ret", f"{name}: leaves by {kind} {operand} before returning")
+            expected = 4 * EXPORTS[name][1]
+            self.assertEqual(operand, f"${expected:#x}", f"{name} must pop {expected} bytes")
+
+    def test_imports_only_system_dlls(self):
+        imported = {entry.dll.decode().lower() for entry in self.pe.DIRECTORY_ENTRY_IMPORT}
+        self.assertTrue(imported <= SYSTEM_DLLS, f"imports {sorted(imported - SYSTEM_DLLS)}")
+
+    def test_version_resource(self):
+        fixed = self.pe.VS_FIXEDFILEINFO[0]
+        self.assertEqual((fixed.FileVersionMS, fixed.FileVersionLS), (0x00030002, 0))
+        self.assertEqual((fixed.ProductVersionMS, fixed.ProductVersionLS), (0x00030002, 0))
+        self.assertEqual(fixed.FileType, 2)  # VFT_DLL
+        tables, translations = {}, []
+        for info in self.pe.FileInfo[0]:
+            if info.Key == b"StringFileInfo":
+                tables = {t.LangID.decode(): t.entries for t in info.StringTable}
+            elif info.Key == b"VarFileInfo":
+                translations = [v.entry for v in info.Var]
+        self.assertEqual(list(tables), ["040904b0"])
+        strings = {k.decode(): v.decode() for k, v in tables["040904b0"].items()}
+        self.assertEqual(strings["FileVersion"], "3.2.0.0")
+        self.assertEqual(strings["ProductVersion"], "3.2.0.0")
+        for key in ("CompanyName", "FileDescription", "InternalName", "LegalCopyright",
+                    "OriginalFilename", "ProductName"):
+            self.assertTrue(strings.get(key), f"{key} missing")
+        self.assertEqual(strings["OriginalFilename"], "prnstat.dll")
+        self.assertEqual(translations, [{b"Translation": "0x0409 0x04b0"}])
+
+    def test_version_resource_is_type_16_id_1_us_english(self):
+        entries = {t.id: t for t in self.pe.DIRECTORY_ENTRY_RESOURCE.entries}
+        self.assertIn(pefile.RESOURCE_TYPE["RT_VERSION"], entries)
+        version = entries[pefile.RESOURCE_TYPE["RT_VERSION"]].directory.entries
+        self.assertEqual([e.id for e in version], [1])
+        self.assertEqual([lang.id for lang in version[0].directory.entries], [0x0409])
+
+
+    def test_host_imports_every_export_by_plain_name(self):
+        host = pefile.PE(HOST)
+        imports = {entry.dll.decode().lower(): entry.imports for entry in host.DIRECTORY_ENTRY_IMPORT}
+        self.assertIn("prnstat.dll", imports)
+        names = {i.name.decode() for i in imports["prnstat.dll"] if i.name}
+        self.assertEqual(names, set(EXPORTS))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
