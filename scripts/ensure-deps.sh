@@ -9,6 +9,8 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686  # the win32 DLL
   googletest                           # test framework, built from source
   python3-pefile binutils              # checks of the DLL image and the exports
+  valgrind                             # memcheck of the linux64 tests
+  clang libclang-rt-14-dev             # libFuzzer targets with ASan and UBSan
 )
 
 missing=()

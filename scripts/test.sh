@@ -1,20 +1,37 @@
 #!/usr/bin/env bash
-# All tests: builds the three presets with warnings as errors, then runs the
-# linux64 tests, the same under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the linux32 tests under qemu-i386, and the checks of the win32 DLL image.
+# All tests. Builds every preset with warnings as errors, then runs:
+#   the linux64 tests, and the same under valgrind memcheck;
+#   the linux64 tests under AddressSanitizer (with leak detection) and UBSan;
+#   the linux32 tests under qemu-i386, plain and under UBSan;
+#   the checks of the win32 DLL image;
+#   each fuzz target for a short while (FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh
 
 export PRNSTAT_WERROR=ON
+presets=(linux64 linux64-asan linux32 linux32-ubsan win32)
 
-for preset in linux64 linux64-asan linux32 win32; do
+for preset in "${presets[@]}"; do
   echo "== build $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
 
-for preset in linux64 linux64-asan linux32 win32; do
+for preset in "${presets[@]}"; do
   echo "== test $preset"
   ctest --preset "$preset"
 done
+
+echo "== valgrind memcheck linux64"
+for program in tests/prnstat_unit_tests tests/prnstat_host_tests; do
+  valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=all \
+    "build/linux64/$program" --gtest_brief=1
+done
+for target in zkr packet api; do
+  valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=all \
+    "build/linux64/fuzz/replay_$target" "fuzz/corpus/$target" "fuzz/regressions/$target"
+done
+
+scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+echo "All test stages passed."

@@ -4,10 +4,49 @@
 
 namespace prnstat {
 
-std::byte* AllocateBlock(std::uint32_t size) noexcept {
-  return static_cast<std::byte*>(std::malloc(size));
+#if defined(PRNSTAT_TESTING)
+namespace test_hooks {
+namespace {
+std::uint32_t failAt = 0;
+bool failFromThenOn = false;
+std::uint32_t requests = 0;
+std::int64_t live = 0;
+
+bool ShouldFail() noexcept {
+  ++requests;
+  return failAt != 0 && (requests == failAt || (failFromThenOn && requests > failAt));
+}
+}  // namespace
+
+void FailAllocation(std::uint32_t nth, bool persistent) noexcept {
+  failAt = nth;
+  failFromThenOn = persistent;
+  requests = 0;
 }
 
-void ReleaseBlock(void* block) noexcept { std::free(block); }
+std::uint32_t AllocationRequests() noexcept { return requests; }
+std::int64_t LiveBlocks() noexcept { return live; }
+}  // namespace test_hooks
+#endif
+
+std::byte* AllocateBlock(std::uint32_t size) noexcept {
+#if defined(PRNSTAT_TESTING)
+  if (test_hooks::ShouldFail()) {
+    return nullptr;
+  }
+  auto* block = static_cast<std::byte*>(std::malloc(size));
+  test_hooks::live += block != nullptr ? 1 : 0;
+  return block;
+#else
+  return static_cast<std::byte*>(std::malloc(size));
+#endif
+}
+
+void ReleaseBlock(void* block) noexcept {
+#if defined(PRNSTAT_TESTING)
+  test_hooks::live -= block != nullptr ? 1 : 0;
+#endif
+  std::free(block);
+}
 
 }  // namespace prnstat

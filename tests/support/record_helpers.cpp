@@ -1,14 +1,17 @@
 #include "support/record_helpers.h"
 
+#include <algorithm>
+
 namespace prnstat::test {
 
 CreateResult Create(const std::vector<std::uint8_t>& reply, std::uint32_t form) {
-  auto exact = std::make_unique<std::uint8_t[]>(reply.size() + 1);  // +1: never zero-sized
-  std::memcpy(exact.get(), reply.data(), reply.size());
+  // An exact-size copy; an empty reply still gets a valid (never read) address.
+  auto exact = std::make_unique<std::uint8_t[]>(reply.empty() ? 1 : reply.size());
+  std::copy(reply.begin(), reply.end(), exact.get());
   StatusInfo* raw = reinterpret_cast<StatusInfo*>(0x1);  // must be overwritten
   const std::int32_t result = prnstat::CreateStatusInfo(
       &raw, exact.get(), static_cast<std::uint32_t>(reply.size()), form);
-  EXPECT_EQ(0, std::memcmp(exact.get(), reply.data(), reply.size())) << "reply bytes changed";
+  EXPECT_TRUE(std::equal(reply.begin(), reply.end(), exact.get())) << "reply bytes changed";
   if (result != RESULT_OK) {
     EXPECT_EQ(raw, nullptr) << "a failed create must leave a null record pointer";
   }

@@ -1,0 +1,179 @@
+// Fuzz target: any sequence of calls. Records are made from a valid reply of
+// either form with fuzzer bytes written over it, then cloned, copied between,
+// checked and released; every table query runs with fuzzer-chosen arguments
+// and buffers of fuzzer-chosen sizes.
+#include <array>
+#include <vector>
+
+#include "fuzz_support.h"
+
+namespace {
+
+using prnstat::fuzz::CheckRecord;
+using prnstat::fuzz::CreateChecked;
+using prnstat::fuzz::Input;
+using prnstat::fuzz::IsResultCode;
+
+constexpr std::size_t kSlots = 4;
+
+// A ZKR reply that decodes: kind 0x51, status code 1000, a blank name.
+std::vector<std::uint8_t> ZkrTemplate() {
+  std::string text = "@ZKR STATUS CODE=5100";
+  text += "03E8";
+  text += std::string(2 * 16, '0');
+  text += std::string(64, ' ');
+  text += std::string(2 * 62, '0');
+  return {text.begin(), text.end()};
+}
+
+// A binary packet that decodes: signature bytes, status code 1000.
+std::vector<std::uint8_t> PacketTemplate() {
+  std::vector<std::uint8_t> packet(251, 0);
+  packet[0] = 0xFF;
+  packet[3] = 0xF7;
+  packet[16] = 0xC2;
+  packet[18] = 0xE8;
+  packet[19] = 0x03;
+  return packet;
+}
+
+// Writes fuzzer bytes at fuzzer-chosen offsets of a template.
+void Patch(Input& input, std::vector<std::uint8_t>& reply) {
+  const int patches = input.Byte() % 8;
+  for (int i = 0; i < patches; ++i) {
+    const std::size_t offset = input.Byte() % reply.size();
+    reply[offset] = input.Byte();
+  }
+}
+
+// A buffer of exactly `size` bytes, filled so writes can be told apart.
+std::vector<std::uint8_t> Buffer(std::size_t size) { return std::vector<std::uint8_t>(size, 0xA5); }
+
+std::size_t Written(const std::vector<std::uint8_t>& buffer) {
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
+    if (buffer[i] != 0xA5) last = i + 1;
+  }
+  return last;
+}
+
+void QueryTables(Input& input) {
+  switch (input.Byte() % 6) {
+    case 0: {
+      const auto tableId = static_cast<std::int32_t>(static_cast<std::int8_t>(input.Byte()));
+      const std::size_t size = input.Byte() % 200;
+      std::vector<DependTableInfo> infos(size / sizeof(DependTableInfo) + 1);
+      std::int32_t needed = -7;
+      const bool withNeeded = (input.Byte() & 1) != 0;
+      const std::int32_t result = GetDependTableInfo(
+          tableId, infos.data(), static_cast<std::int32_t>(size), withNeeded ? &needed : nullptr);
+      FUZZ_CHECK(IsResultCode(result) || (result >= 1 && result <= 9));
+      if (result > 0) FUZZ_CHECK(static_cast<std::size_t>(result) * 20 <= size);
+      if (result == ERR_BUFFER_TOO_SMALL && withNeeded) FUZZ_CHECK(needed == 20 || needed == 180);
+      break;
+    }
+    case 1: {
+      std::int32_t value = 0;
+      FUZZ_CHECK(IsResultCode(GetIDValue(static_cast<std::int32_t>(input.Word()), &value)));
+      break;
+    }
+    case 2: {
+      auto buffer = Buffer(input.Byte() % 8);
+      const std::int32_t result = GetIDString(static_cast<std::int32_t>(input.Word()),
+                                              reinterpret_cast<char*>(buffer.data()),
+                                              static_cast<std::int32_t>(buffer.size()));
+      FUZZ_CHECK(IsResultCode(result) || result > 0);
+      if (result < 0) FUZZ_CHECK(Written(buffer) == 0);
+      break;
+    }
+    case 3: {
+      std::int32_t resourceID = 0;
+      FUZZ_CHECK(GetPaperSzResourceID(static_cast<std::int32_t>(input.Word()), &resourceID) ==
+                 RESULT_OK);
+      FUZZ_CHECK(resourceID >= 1501 && resourceID <= 1536);
+      break;
+    }
+    case 4: {
+      auto buffer = Buffer(input.Byte() % 8);
+      const auto type = static_cast<std::int32_t>(static_cast<std::int8_t>(input.Byte()));
+      const std::int32_t result =
+          GetOrvVersion(buffer.data(), static_cast<std::int32_t>(buffer.size()), type);
+      FUZZ_CHECK(IsResultCode(result));
+      FUZZ_CHECK(Written(buffer) <= (result == RESULT_OK ? 5u : 0u));
+      break;
+    }
+    default:
+      FUZZ_CHECK(ExecDependProc(input.Word(), input.Word(), 0, 0, 0) == ERR_BAD_PARAM);
+      break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Input input(data, size);
+  std::array<StatusInfo*, kSlots> records{};
+  SetBaseInfo(input.Byte() % 6, input.Byte() % 3, input.Byte() % 8);
+  for (int step = 0; step < 64 && input.Remaining() > 0; ++step) {
+    const std::uint8_t op = input.Byte();
+    StatusInfo*& slot = records[(op >> 4) % kSlots];
+    StatusInfo* other = records[(op >> 6) % kSlots];
+    switch (op % 8) {
+      case 0:
+        SetBaseInfo(input.Byte() % 6, input.Byte() % 3, input.Byte() % 8);
+        break;
+      case 1:
+      case 2: {
+        auto reply = op % 8 == 1 ? ZkrTemplate() : PacketTemplate();
+        Patch(input, reply);
+        if (slot != nullptr) DeleteStatusInfo(slot);
+        slot = CreateChecked(reply.data(), reply.size(),
+                             op % 8 == 1 ? PRNSTAT_FORM_ZKR : PRNSTAT_FORM_PACKET);
+        break;
+      }
+      case 3:
+        if (other != nullptr && other != slot) {
+          StatusInfo* copy = nullptr;
+          FUZZ_CHECK(CloneStatusInfo(&copy, other) == RESULT_OK);
+          CheckRecord(copy);
+          FUZZ_CHECK(std::memcmp(reinterpret_cast<const std::uint8_t*>(copy) + 204,
+                                 reinterpret_cast<const std::uint8_t*>(other) + 204,
+                                 other->infoSize - 204) == 0);
+          if (slot != nullptr) DeleteStatusInfo(slot);
+          slot = copy;
+        }
+        break;
+      case 4:
+        if (slot != nullptr && other != nullptr) {
+          const std::int32_t result = CopyConsumeData(other, slot);
+          FUZZ_CHECK(result == RESULT_OK || result == ERR_BAD_SIZE);
+          CheckRecord(slot);
+        }
+        break;
+      case 5:
+        if (slot != nullptr) {
+          FUZZ_CHECK(DeleteStatusInfo(slot) == RESULT_OK);
+          slot = nullptr;
+        }
+        break;
+      case 6: {
+        // Null arguments are refused, never followed.
+        StatusInfo* out = nullptr;
+        FUZZ_CHECK(CreateStatusInfo(nullptr, data, 0, 0, op) == ERR_BAD_PARAM);
+        FUZZ_CHECK(CreateStatusInfo(&out, nullptr, 245, 0, op) == ERR_BAD_PARAM && out == nullptr);
+        FUZZ_CHECK(CloneStatusInfo(&out, nullptr) == ERR_BAD_PARAM);
+        FUZZ_CHECK(CopyConsumeData(slot, nullptr) == ERR_BAD_PARAM);
+        FUZZ_CHECK(DeleteStatusInfo(nullptr) == ERR_BAD_PARAM);
+        break;
+      }
+      default:
+        QueryTables(input);
+        break;
+    }
+  }
+  for (StatusInfo* record : records) {
+    if (record != nullptr) FUZZ_CHECK(DeleteStatusInfo(record) == RESULT_OK);
+  }
+  SetBaseInfo(0, 0, 0);
+  return 0;
+}

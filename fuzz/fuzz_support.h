@@ -1,0 +1,137 @@
+// Shared by the fuzz targets: checks every record and result the module hands
+// out, and turns fuzzer bytes into item counts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+#include "prnstat.h"
+
+namespace prnstat::fuzz {
+
+[[noreturn]] inline void Fail(const char* what, const char* file, int line) {
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);
+  std::abort();
+}
+
+#define FUZZ_CHECK(condition) \
+  ((condition) ? static_cast<void>(0) : ::prnstat::fuzz::Fail(#condition, __FILE__, __LINE__))
+
+// Consumes the input from the front; runs dry into zeros.
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::uint8_t Byte() {
+    if (size_ == 0) return 0;
+    --size_;
+    return *data_++;
+  }
+  std::uint32_t Word() {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value = (value << 8) | Byte();
+    return value;
+  }
+  // An item count: mostly small, sometimes so large that no block of that
+  // many items can be sized in 32 bits (refused before any allocation).
+  std::uint32_t Count() {
+    static constexpr std::uint32_t kLarge[] = {0x40000000, 0x80000000, 0xC0000000, 0xFFFFFFFF};
+    const std::uint8_t selector = Byte();
+    return selector >= 0xFC ? kLarge[selector - 0xFC] : selector;
+  }
+  const std::uint8_t* Rest() const { return data_; }
+  std::size_t Remaining() const { return size_; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+};
+
+inline bool IsResultCode(std::int32_t result) {
+  switch (result) {
+    case RESULT_OK:
+    case ERR_FAILED:
+    case ERR_NO_MEMORY:
+    case ERR_NULL_BUFFER:
+    case ERR_BUFFER_TOO_SMALL:
+    case ERR_UNEXPECTED_REPLY:
+    case ERR_BAD_REPLY:
+    case ERR_BAD_SIZE:
+    case ERR_BAD_PARAM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <typename Field>
+std::uintptr_t FieldAddress(Field field) {
+  if constexpr (sizeof(Field) == sizeof(void*) && !std::is_integral_v<Field>) {
+    return reinterpret_cast<std::uintptr_t>(field);
+  } else {
+    std::uint32_t value;
+    std::memcpy(&value, &field, sizeof value);
+    return value;
+  }
+}
+
+inline bool AllZero(const void* bytes, std::size_t size) {
+  const auto* p = static_cast<const std::uint8_t*>(bytes);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (p[i] != 0) return false;
+  }
+  return true;
+}
+
+// The invariants of every record the module hands out.
+inline void CheckRecord(const StatusInfo* record) {
+  FUZZ_CHECK(record != nullptr);
+  const auto base = reinterpret_cast<std::uintptr_t>(record);
+  const std::uint64_t itemsA = 204;
+  const std::uint64_t itemsB = itemsA + 4ull * record->countA;
+  const std::uint64_t itemsC = itemsB + 4ull * record->countB;
+  const std::uint64_t detail = itemsC + 8ull * record->countC;
+  const std::uint64_t name = detail + 16;
+  FUZZ_CHECK(record->infoSize == name + 65);
+  FUZZ_CHECK(record->infoVersion == 1);
+  const auto low32 = [](std::uint64_t address) { return static_cast<std::uint32_t>(address); };
+  FUZZ_CHECK(low32(FieldAddress(record->itemsA)) == low32(base + itemsA));
+  FUZZ_CHECK(low32(FieldAddress(record->itemsB)) == low32(base + itemsB));
+  FUZZ_CHECK(low32(FieldAddress(record->itemsC)) == low32(base + itemsC));
+  FUZZ_CHECK(low32(FieldAddress(record->detail)) == low32(base + detail));
+  FUZZ_CHECK(low32(FieldAddress(record->name)) == low32(base + name));
+  FUZZ_CHECK(std::memchr(reinterpret_cast<const char*>(base + name), 0, 65) != nullptr);
+  FUZZ_CHECK(AllZero(record->reserved34, sizeof record->reserved34));
+  FUZZ_CHECK(AllZero(record->reserved44, sizeof record->reserved44));
+  FUZZ_CHECK(AllZero(record->reserved76, sizeof record->reserved76));
+  const auto* statusDetail = reinterpret_cast<const StatusDetail*>(base + detail);
+  FUZZ_CHECK(AllZero(statusDetail->reserved, sizeof statusDetail->reserved));
+  const auto* values = reinterpret_cast<const ValueItem*>(base + itemsC);
+  for (std::uint32_t i = 0; i < record->countC; ++i) FUZZ_CHECK(values[i].reserved == 0);
+  FUZZ_CHECK((record->errorConditionMask & ~record->conditionMask) == 0);
+  FUZZ_CHECK(record->statusCode != 0);
+}
+
+// Creates a record from `reply` copied into a buffer of exactly its size,
+// checks the outcome and the caller's bytes, and returns the record.
+inline StatusInfo* CreateChecked(const std::uint8_t* reply, std::size_t size, std::uint32_t form) {
+  const auto exact = std::make_unique<std::uint8_t[]>(size);
+  if (size != 0) std::memcpy(exact.get(), reply, size);
+  StatusInfo* record = reinterpret_cast<StatusInfo*>(0x1);
+  const std::int32_t result =
+      CreateStatusInfo(&record, exact.get(), static_cast<std::uint32_t>(size), 0, form);
+  FUZZ_CHECK(IsResultCode(result));
+  FUZZ_CHECK(size == 0 || std::memcmp(exact.get(), reply, size) == 0);
+  if (result != RESULT_OK) {
+    FUZZ_CHECK(record == nullptr);
+    return nullptr;
+  }
+  CheckRecord(record);
+  return record;
+}
+
+}  // namespace prnstat::fuzz
