@@ -40,6 +40,25 @@
 #define PRNSTAT_PTR32(T) uint32_t
 #endif
 
+/* The address a 32-bit pointer field stands for. On a 32-bit host it is the
+ * field itself. On a 64-bit build it is the address within 2 GiB of `anchor`
+ * whose low 32 bits the field holds: pass the record for a record's fields,
+ * and the address of an export for a table's rows. */
+#if UINTPTR_MAX == 0xFFFFFFFFu
+#define PRNSTAT_ADDRESS(field, anchor) ((void)(anchor), (const void*)(field))
+#else
+static inline const void* prnstat_near_address(uint32_t low, const void* anchor) {
+  const uint64_t near = (uint64_t)(uintptr_t)anchor;
+  const uint64_t candidate = (near & ~(uint64_t)0xFFFFFFFFu) | low;
+  const uint64_t span = (uint64_t)1 << 32;
+  uint64_t best = candidate;
+  if (candidate > near && candidate - near > span / 2) best = candidate - span;
+  if (candidate < near && near - candidate > span / 2) best = candidate + span;
+  return (const void*)(uintptr_t)best;
+}
+#define PRNSTAT_ADDRESS(field, anchor) prnstat_near_address((field), (anchor))
+#endif
+
 #if defined(__cplusplus)
 #define PRNSTAT_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
 #define PRNSTAT_NOEXCEPT noexcept

@@ -11,6 +11,7 @@ packages=(
   python3-pefile binutils              # checks of the DLL image and the exports
   valgrind                             # memcheck of the linux64 tests
   clang libclang-rt-14-dev             # libFuzzer targets with ASan and UBSan
+  libcli11-dev nlohmann-json3-dev      # statusdump's arguments and JSON
 )
 
 missing=()

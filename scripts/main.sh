@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The main job: builds the module for all three targets and shows the DLL.
+# The main job: builds the module for all three targets, shows the DLL, then
+# lets statusdump show what the module makes of each sample reply and the
+# model's tables.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh
@@ -12,4 +14,15 @@ done
 
 dll=build/win32/src/prnstat.dll
 echo
-echo "Built $dll: $(stat -c %s "$dll") bytes"
+echo "Built $dll: $(stat -c %s "$dll") bytes (with statusdump.exe beside it)"
+
+statusdump=build/linux64/tools/statusdump/statusdump
+echo
+echo "== statusdump decode samples/*.zkr samples/*.packet"
+"$statusdump" decode samples/*.zkr samples/*.packet
+echo
+echo "== statusdump decode --hex samples/ready-full.zkr.hex"
+"$statusdump" decode --hex samples/ready-full.zkr.hex
+echo
+echo "== statusdump tables"
+"$statusdump" tables

@@ -79,24 +79,25 @@ TEST_F(HostLoadTest, CreatesReadsClonesAndReleasesRecords) {
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->infoSize, 353u);
   EXPECT_EQ(record->errorConditionMask, 1u);
-#if UINTPTR_MAX == 0xFFFFFFFFu
-  // A 32-bit host follows the pointers the record carries.
-  EXPECT_EQ(reinterpret_cast<std::uint8_t*>(record->itemsA), reinterpret_cast<std::uint8_t*>(record) + 204);
-  EXPECT_EQ(record->itemsA[0].level, 4);
-  EXPECT_EQ(record->itemsA[3].level, 1);
-  EXPECT_EQ(record->itemsC[0].value, 90);
-  EXPECT_STREQ(record->name, "Host View");
-  EXPECT_EQ(record->detail->bits, 0u);
-#endif
+  // The host follows the pointers the record carries (on 64-bit builds
+  // through PRNSTAT_ADDRESS, which rebuilds the address from its low half).
+  const auto* itemsA = static_cast<const LevelItem*>(PRNSTAT_ADDRESS(record->itemsA, record));
+  const auto* itemsC = static_cast<const ValueItem*>(PRNSTAT_ADDRESS(record->itemsC, record));
+  const auto* detail = static_cast<const StatusDetail*>(PRNSTAT_ADDRESS(record->detail, record));
+  EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(itemsA),
+            reinterpret_cast<const std::uint8_t*>(record) + 204);
+  EXPECT_EQ(itemsA[0].level, 4);
+  EXPECT_EQ(itemsA[3].level, 1);
+  EXPECT_EQ(itemsC[0].value, 90);
+  EXPECT_STREQ(static_cast<const char*>(PRNSTAT_ADDRESS(record->name, record)), "Host View");
+  EXPECT_EQ(detail->bits, 0u);
 
   StatusInfo* copy = nullptr;
   ASSERT_EQ(clone_(&copy, record), RESULT_OK);
   EXPECT_EQ(copyConsume_(record, copy), RESULT_OK);
   ASSERT_EQ(remove_(record), RESULT_OK);
-#if UINTPTR_MAX == 0xFFFFFFFFu
-  EXPECT_STREQ(copy->name, "Host View");
-  EXPECT_EQ(copy->itemsA[0].level, 4);
-#endif
+  EXPECT_STREQ(static_cast<const char*>(PRNSTAT_ADDRESS(copy->name, copy)), "Host View");
+  EXPECT_EQ(static_cast<const LevelItem*>(PRNSTAT_ADDRESS(copy->itemsA, copy))[0].level, 4);
   EXPECT_EQ(remove_(copy), RESULT_OK);
   EXPECT_EQ(remove_(nullptr), ERR_BAD_PARAM);
   setBaseInfo_(0, 0, 0);
@@ -123,20 +124,21 @@ TEST_F(HostLoadTest, ReadsDependencyTablesThroughTheirAddresses) {
   ASSERT_EQ(getDependTableInfo_(-1, infos, sizeof infos, nullptr), 9);
   ASSERT_EQ(getDependTableInfo_(-1, again, sizeof again, nullptr), 9);
   EXPECT_EQ(0, std::memcmp(infos, again, sizeof infos)) << "addresses change between calls";
-#if UINTPTR_MAX == 0xFFFFFFFFu
-  const auto* table4 = static_cast<const StatusEntry*>(infos[3].rows);
+  // Table rows lie in the module: its exports anchor their addresses.
+  const void* anchor = reinterpret_cast<const void*>(getDependTableInfo_);
+  const auto rows = [&](int index) { return PRNSTAT_ADDRESS(infos[index].rows, anchor); };
+  const auto* table4 = static_cast<const StatusEntry*>(rows(3));
   EXPECT_EQ(table4[0].lowCode, 1000);
   EXPECT_EQ(table4[0].secondId, 3120u);
   EXPECT_EQ(table4[38].highCode, 6999);
   EXPECT_EQ(table4[48].firstId, 3110u);
-  const auto* table8 = static_cast<const std::uint8_t*>(infos[7].rows);
+  const auto* table8 = static_cast<const std::uint8_t*>(rows(7));
   EXPECT_EQ(table8[0], 4);
-  const auto* table9 = static_cast<const std::uint8_t*>(infos[8].rows);
+  const auto* table9 = static_cast<const std::uint8_t*>(rows(8));
   for (int i = 0; i < 8; ++i) EXPECT_EQ(table9[i], 0);
-  const auto* table2 = static_cast<const std::uint8_t*>(infos[1].rows);
+  const auto* table2 = static_cast<const std::uint8_t*>(rows(1));
   const std::uint8_t table2Start[8] = {0x01, 0, 0, 0, 0x01, 0, 0, 0x20};
   EXPECT_EQ(0, std::memcmp(table2, table2Start, 8));
-#endif
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "names.h"
+
+#include <array>
+#include <utility>
+
+#include "prnstat.h"
+
+namespace statusdump {
+
+const char* ResultName(std::int32_t result) {
+  switch (result) {
+    case RESULT_OK: return "RESULT_OK";
+    case ERR_FAILED: return "ERR_FAILED";
+    case ERR_NO_MEMORY: return "ERR_NO_MEMORY";
+    case ERR_NULL_BUFFER: return "ERR_NULL_BUFFER";
+    case ERR_BUFFER_TOO_SMALL: return "ERR_BUFFER_TOO_SMALL";
+    case ERR_UNEXPECTED_REPLY: return "ERR_UNEXPECTED_REPLY";
+    case ERR_BAD_REPLY: return "ERR_BAD_REPLY";
+    case ERR_BAD_SIZE: return "ERR_BAD_SIZE";
+    case ERR_BAD_PARAM: return "ERR_BAD_PARAM";
+    default: return "UNKNOWN";
+  }
+}
+
+std::vector<std::string> ConditionNames(std::uint32_t mask) {
+  // Bits 0-3 and 8-11 are two groups of four members; the rest stand alone.
+  static constexpr std::array<std::pair<unsigned, const char*>, 14> kNames = {{
+      {0, "group1-member1"},
+      {1, "group1-member2"},
+      {2, "group1-member3"},
+      {3, "group1-member4"},
+      {8, "group2-member1"},
+      {9, "group2-member2"},
+      {10, "group2-member3"},
+      {11, "group2-member4"},
+      {16, "condition16"},
+      {17, "condition17"},
+      {18, "condition18"},
+      {19, "condition19"},
+      {20, "condition20"},
+      {23, "condition23"},
+  }};
+  std::vector<std::string> names;
+  for (unsigned bit = 0; bit < 32; ++bit) {
+    if ((mask >> bit & 1u) == 0) continue;
+    std::string name = "bit" + std::to_string(bit);  // never set by the module
+    for (const auto& [known, text] : kNames) {
+      if (known == bit) name = text;
+    }
+    names.push_back(name);
+  }
+  return names;
+}
+
+}  // namespace statusdump

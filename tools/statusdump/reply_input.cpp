@@ -1,0 +1,63 @@
+#include "reply_input.h"
+
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+namespace statusdump {
+
+const char* FormName(Form form) { return form == Form::kZkr ? "zkr" : "packet"; }
+
+std::optional<std::vector<std::uint8_t>> ReadInput(const std::string& path) {
+  if (path == "-") {
+    std::cin >> std::noskipws;
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(std::cin),
+                                     std::istreambuf_iterator<char>());
+  }
+  std::ifstream stream(path, std::ios::binary);
+  if (!stream) return std::nullopt;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(stream),
+                                   std::istreambuf_iterator<char>());
+}
+
+std::optional<std::vector<std::uint8_t>> ParseHexText(const std::vector<std::uint8_t>& text,
+                                                      std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  int high = -1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int c = text[i];
+    if (std::isspace(c)) continue;
+    if (!std::isxdigit(c)) {
+      error = "invalid hex text: byte " + std::to_string(c) + " at offset " + std::to_string(i);
+      return std::nullopt;
+    }
+    const int digit = std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10;
+    if (high < 0) {
+      high = digit;
+    } else {
+      bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
+      high = -1;
+    }
+  }
+  if (high >= 0) {
+    error = "invalid hex text: odd number of digits";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<Form> DetectForm(const std::vector<std::uint8_t>& reply) {
+  static const char kStart[] = "@zkr";
+  if (reply.size() >= 4) {
+    bool zkr = true;
+    for (std::size_t i = 0; i < 4; ++i) {
+      zkr = zkr && std::tolower(reply[i]) == kStart[i];
+    }
+    if (zkr) return Form::kZkr;
+  }
+  if (!reply.empty() && reply[0] == 0xFF) return Form::kPacket;
+  return std::nullopt;
+}
+
+}  // namespace statusdump
