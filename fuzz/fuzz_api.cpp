@@ -47,7 +47,9 @@ void Patch(Input& input, std::vector<std::uint8_t>& reply) {
 }
 
 // A buffer of exactly `size` bytes, filled so writes can be told apart.
-std::vector<std::uint8_t> Buffer(std::size_t size) { return std::vector<std::uint8_t>(size, 0xA5); }
+std::vector<std::uint8_t> Buffer(std::size_t size) {
+  return std::vector<std::uint8_t>(size, 0xA5);
+}
 
 std::size_t Written(const std::vector<std::uint8_t>& buffer) {
   std::size_t last = 0;

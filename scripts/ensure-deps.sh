@@ -12,6 +12,7 @@ packages=(
   valgrind                             # memcheck of the linux64 tests
   clang libclang-rt-14-dev             # libFuzzer targets with ASan and UBSan
   libcli11-dev nlohmann-json3-dev      # statusdump's arguments and JSON
+  libbenchmark-dev libsodium-dev pkg-config  # the benchmark suite and its peer
 )
 
 missing=()

@@ -4,7 +4,8 @@
 #   the linux64 tests under AddressSanitizer (with leak detection) and UBSan;
 #   the linux32 tests under qemu-i386, plain and under UBSan;
 #   the checks of the win32 DLL image;
-#   each fuzz target for a short while (FUZZ_SECONDS, default 60).
+#   each fuzz target for a short while (FUZZ_SECONDS, default 60);
+#   the benchmark suite once, so that it keeps building and running.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh
@@ -34,4 +35,9 @@ for target in zkr packet api; do
 done
 
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+
+echo "== benchmarks, once with a minimal time (timings are not checked)"
+cmake --preset linux64-release >/dev/null
+cmake --build --preset linux64-release
+build/linux64-release/bench/prnstat_bench --benchmark_min_time=0.01
 echo "All test stages passed."

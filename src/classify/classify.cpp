@@ -1,5 +1,7 @@
 #include "classify/classify.h"
 
+#include <bit>
+
 #include "classify/condition_tables.h"
 #include "prnstat.h"
 
@@ -33,10 +35,8 @@ std::int32_t GetAlertConditions(std::uint16_t alertBits, std::uint32_t* mask) no
     return ERR_BAD_PARAM;
   }
   std::uint32_t conditions = 0;
-  for (unsigned bit = 0; bit < AlertConditionTable.size(); ++bit) {
-    if ((alertBits >> bit) & 1u) {
-      conditions |= AlertConditionTable[bit];
-    }
+  for (unsigned bits = alertBits; bits != 0; bits &= bits - 1) {  // each set bit, lowest first
+    conditions |= AlertConditionTable[static_cast<unsigned>(std::countr_zero(bits))];
   }
   *mask = conditions;
   return RESULT_OK;

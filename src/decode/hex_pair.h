@@ -31,7 +31,12 @@ constexpr bool DecodeHexPair(std::span<const std::uint8_t, 2> text, std::uint8_t
 
 // Decodes out.size() consecutive pairs from `text`, which holds at least
 // 2 * out.size() characters. False when any pair is invalid; `out` is then
-// partly written.
+// partly written. Eight pairs at a time with SSE2 where the target has it
+// (always on x86-64), otherwise pair by pair.
 bool DecodeHexRun(std::span<const std::uint8_t> text, std::span<std::uint8_t> out) noexcept;
+
+// The same, pair by pair on every target: the reference the vector path is
+// held to.
+bool DecodeHexRunScalar(std::span<const std::uint8_t> text, std::span<std::uint8_t> out) noexcept;
 
 }  // namespace prnstat

@@ -13,7 +13,7 @@ namespace {
 // Packet offsets.
 constexpr std::size_t kSignature0 = 0;  // must be 0xFF
 constexpr std::size_t kDetailCode = 2;
-constexpr std::size_t kSignature3 = 3;  // must be at least 0xF7
+constexpr std::size_t kSignature3 = 3;    // must be at least 0xF7
 constexpr std::size_t kSignature16 = 16;  // must be 0xC2
 constexpr std::size_t kDetailState = 17;
 constexpr std::size_t kStatusCode = 18;    // 16-bit LE

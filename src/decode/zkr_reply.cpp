@@ -1,6 +1,7 @@
 #include "decode/zkr_reply.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "decode/byte_order.h"
 #include "decode/hex_pair.h"
@@ -42,7 +43,7 @@ constexpr std::size_t kStatesA = 113;
 constexpr std::size_t kSubStatus = 127;  // 16-bit
 constexpr std::size_t kRawValues = 135;
 
-constexpr std::size_t kFirstRunPairs = kName;                     // 20
+constexpr std::size_t kFirstRunPairs = kName;                        // 20
 constexpr std::size_t kSecondRunPairs = kZkrBlockSize - kSecondRun;  // 62
 static_assert(kSecondRunText + 2 * kSecondRunPairs == kZkrReplyLength);
 static_assert(kNameText + kNameTextLength == kSecondRunText);
@@ -54,21 +55,47 @@ using ReplyText = std::span<const std::uint8_t, kZkrReplyLength>;
 using BlockBytes = std::span<std::uint8_t, kZkrBlockSize>;
 using ConstBlockBytes = std::span<const std::uint8_t, kZkrBlockSize>;
 
-constexpr bool IsAsciiLetter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool IsAsciiLetter(char c) noexcept {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The prefix with its letters in lower case, and a mask with 0x20 at each
+// letter: a reply byte OR'ed with the mask equals the lower-case prefix byte
+// exactly when it is that letter in either case, or the same non-letter.
+struct PrefixPattern {
+  std::array<std::uint8_t, kPrefixLength> lowered{};
+  std::array<std::uint8_t, kPrefixLength> caseBits{};
+};
+
+constexpr PrefixPattern kPrefixPattern = [] {
+  PrefixPattern pattern;
+  for (std::size_t i = 0; i < kPrefixLength; ++i) {
+    const bool letter = IsAsciiLetter(kZkrPrefix[i]);
+    pattern.caseBits[i] = letter ? 0x20 : 0x00;
+    pattern.lowered[i] = static_cast<std::uint8_t>(kZkrPrefix[i] | pattern.caseBits[i]);
+  }
+  return pattern;
+}();
+
+std::uint64_t Load64(const std::uint8_t* bytes) noexcept {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
 
 // Compares the prefix, letters without regard to ASCII case, everything
-// else exactly.
+// else exactly; eight bytes at a time.
 bool HasZkrPrefix(std::span<const std::uint8_t, kPrefixLength> text) noexcept {
-  for (std::size_t i = 0; i < kPrefixLength; ++i) {
-    const auto expected = static_cast<std::uint8_t>(kZkrPrefix[i]);
-    const std::uint8_t actual = text[i];
-    const bool same = IsAsciiLetter(kZkrPrefix[i]) ? (actual | 0x20) == (expected | 0x20)
-                                                   : actual == expected;
-    if (!same) {
-      return false;
-    }
+  static_assert(kPrefixLength == 2 * sizeof(std::uint64_t) + 1);
+  std::uint64_t difference = 0;
+  for (std::size_t at = 0; at < 2 * sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
+    difference |= (Load64(text.data() + at) | Load64(kPrefixPattern.caseBits.data() + at)) ^
+                  Load64(kPrefixPattern.lowered.data() + at);
   }
-  return true;
+  const std::size_t last = kPrefixLength - 1;
+  difference |= static_cast<std::uint8_t>((text[last] | kPrefixPattern.caseBits[last]) ^
+                                          kPrefixPattern.lowered[last]);
+  return difference == 0;
 }
 
 void ConvertBigEndianFields(BlockBytes block) noexcept {

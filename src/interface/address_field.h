@@ -15,7 +15,8 @@ inline std::uint32_t AddressValue(const void* address) noexcept {
 template <typename Field, typename Target>
 void StoreAddress(Field& field, Target* address) noexcept {
   if constexpr (std::is_pointer_v<Field>) {
-    field = static_cast<Field>(static_cast<std::conditional_t<std::is_const_v<Target>, const void*, void*>>(address));
+    field = static_cast<Field>(
+        static_cast<std::conditional_t<std::is_const_v<Target>, const void*, void*>>(address));
   } else {
     static_assert(std::is_same_v<Field, std::uint32_t>);
     field = AddressValue(address);

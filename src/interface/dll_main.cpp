@@ -6,7 +6,9 @@ namespace {
 HINSTANCE moduleInstance = nullptr;
 }  // namespace
 
-HINSTANCE ModuleInstance() noexcept { return moduleInstance; }
+HINSTANCE ModuleInstance() noexcept {
+  return moduleInstance;
+}
 }  // namespace prnstat
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) noexcept {

@@ -12,6 +12,8 @@ std::int32_t SetBaseInfo(std::uint32_t countA, std::uint32_t countB,
   return RESULT_OK;
 }
 
-ItemCounts CurrentBaseInfo() noexcept { return baseInfo; }
+ItemCounts CurrentBaseInfo() noexcept {
+  return baseInfo;
+}
 
 }  // namespace prnstat

@@ -24,8 +24,12 @@ void FailAllocation(std::uint32_t nth, bool persistent) noexcept {
   requests = 0;
 }
 
-std::uint32_t AllocationRequests() noexcept { return requests; }
-std::int64_t LiveBlocks() noexcept { return live; }
+std::uint32_t AllocationRequests() noexcept {
+  return requests;
+}
+std::int64_t LiveBlocks() noexcept {
+  return live;
+}
 }  // namespace test_hooks
 #endif
 

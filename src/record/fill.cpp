@@ -49,7 +49,19 @@ void FillValueItems(std::span<ValueItem> items, std::span<const std::uint8_t> co
 
 void CopyNameText(std::span<char, kNameTextSize> destination,
                   std::span<const std::uint8_t, kNameTextLength> source) noexcept {
+  // Trailing padding is skipped eight bytes at a time: a word is all blanks
+  // and NULs exactly when OR-ing 0x20 into each byte leaves only blanks.
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+  static_assert(kNameTextLength % sizeof(std::uint64_t) == 0);
   std::size_t length = source.size();
+  while (length > 0) {
+    std::uint64_t word;
+    std::memcpy(&word, source.data() + length - sizeof word, sizeof word);
+    if ((word | kBlanks) != kBlanks) {
+      break;
+    }
+    length -= sizeof word;
+  }
   while (length > 0 && (source[length - 1] == ' ' || source[length - 1] == '\0')) {
     --length;
   }

@@ -11,8 +11,7 @@ namespace prnstat {
 
 // Replaces the three module-wide counts (BaseInfo) used by records created
 // afterwards. Any values are accepted.
-std::int32_t SetBaseInfo(std::uint32_t countA, std::uint32_t countB,
-                         std::uint32_t countC) noexcept;
+std::int32_t SetBaseInfo(std::uint32_t countA, std::uint32_t countB, std::uint32_t countC) noexcept;
 ItemCounts CurrentBaseInfo() noexcept;
 
 // Builds a record from one reply: `form` non-zero for a ZKR text reply, 0 for

@@ -43,7 +43,8 @@ std::int32_t CreateStatusInfo(StatusInfo** out, const void* reply, std::uint32_t
   StoreAreaAddresses(*record, block, *areas);
 
   const std::span<const std::uint8_t> bytes{static_cast<const std::uint8_t*>(reply), replyLength};
-  std::int32_t result = form != 0 ? ReadZkrStatus(*record, bytes) : ReadPacketStatus(*record, bytes);
+  std::int32_t result =
+      form != 0 ? ReadZkrStatus(*record, bytes) : ReadPacketStatus(*record, bytes);
   if (result == RESULT_OK) {
     result = ClassifyStatus(record->statusCode, record->alertBits, record->statusFlags,
                             &record->conditionMask, &record->errorConditionMask);

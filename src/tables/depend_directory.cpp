@@ -18,16 +18,26 @@ constexpr std::int32_t kAllTables = -1;
 
 DependTableExtent DependTableExtentOf(std::int32_t id) noexcept {
   switch (id) {
-    case 1: return ExtentOf(dependTable1);
-    case 2: return ExtentOf(dependTable2);
-    case 3: return ExtentOf(dependTable3);
-    case 4: return ExtentOf(dependTable4);
-    case 5: return ExtentOf(dependTable5);
-    case 6: return ExtentOf(dependTable6);
-    case 7: return ExtentOf(dependTable7);
-    case 8: return ExtentOf(dependTable8);
-    case 9: return ExtentOf(dependTable9);
-    default: return {0, 0, nullptr};
+    case 1:
+      return ExtentOf(dependTable1);
+    case 2:
+      return ExtentOf(dependTable2);
+    case 3:
+      return ExtentOf(dependTable3);
+    case 4:
+      return ExtentOf(dependTable4);
+    case 5:
+      return ExtentOf(dependTable5);
+    case 6:
+      return ExtentOf(dependTable6);
+    case 7:
+      return ExtentOf(dependTable7);
+    case 8:
+      return ExtentOf(dependTable8);
+    case 9:
+      return ExtentOf(dependTable9);
+    default:
+      return {0, 0, nullptr};
   }
 }
 
@@ -68,6 +78,8 @@ std::int32_t GetDependTableInfo(std::int32_t tableId, DependTableInfo* infos,
   return count;
 }
 
-std::int32_t ExecDependProc() noexcept { return ERR_BAD_PARAM; }
+std::int32_t ExecDependProc() noexcept {
+  return ERR_BAD_PARAM;
+}
 
 }  // namespace prnstat

@@ -4,7 +4,7 @@
 namespace prnstat {
 namespace {
 
-constexpr std::int32_t kNone = -1;          // no range end, no sub-index, no index
+constexpr std::int32_t kNone = -1;           // no range end, no sub-index, no index
 constexpr std::uint32_t kSecondIdStep = 60;  // every entry's secondId is firstId + 60
 
 // A status entry keyed by one code (highCode -1) or a range, outside any
@@ -15,10 +15,23 @@ constexpr StatusEntry CodeEntry(std::uint32_t keyType, std::int32_t lowCode, std
                                 std::uint32_t firstExtraId, std::uint32_t secondExtraId,
                                 std::uint32_t extraFlags, std::uint32_t classNumber,
                                 std::uint32_t markFlags) {
-  return StatusEntry{keyType,    lowCode,    highCode,     /*groupSize=*/0, entryFlags,
-                     firstId,    firstId + kSecondIdStep,  /*subIndex=*/kNone,
-                     auxIndex,   categoryId, firstExtraId, secondExtraId,   extraFlags,
-                     /*reserved1=*/0,        classNumber,  markFlags,       /*reserved2=*/0};
+  return StatusEntry{keyType,
+                     lowCode,
+                     highCode,
+                     /*groupSize=*/0,
+                     entryFlags,
+                     firstId,
+                     firstId + kSecondIdStep,
+                     /*subIndex=*/kNone,
+                     auxIndex,
+                     categoryId,
+                     firstExtraId,
+                     secondExtraId,
+                     extraFlags,
+                     /*reserved1=*/0,
+                     classNumber,
+                     markFlags,
+                     /*reserved2=*/0};
 }
 
 // What the rows of one table-5 group share.
@@ -37,16 +50,28 @@ struct EntryGroup {
 // One row of a group: the shared fields, its sub-index and its index.
 constexpr StatusEntry GroupEntry(const EntryGroup& group, std::int32_t subIndex,
                                  std::int32_t auxIndex) {
-  return StatusEntry{/*keyType=*/1,     group.lowCode,       group.highCode,
-                     group.groupSize,   group.entryFlags,    group.firstId,
-                     group.firstId + kSecondIdStep,          subIndex,
-                     auxIndex,          group.categoryId,    group.firstExtraId,
-                     /*secondExtraId=*/0, group.extraFlags,  /*reserved1=*/0,
-                     group.classNumber, /*markFlags=*/0,     /*reserved2=*/0};
+  return StatusEntry{/*keyType=*/1,
+                     group.lowCode,
+                     group.highCode,
+                     group.groupSize,
+                     group.entryFlags,
+                     group.firstId,
+                     group.firstId + kSecondIdStep,
+                     subIndex,
+                     auxIndex,
+                     group.categoryId,
+                     group.firstExtraId,
+                     /*secondExtraId=*/0,
+                     group.extraFlags,
+                     /*reserved1=*/0,
+                     group.classNumber,
+                     /*markFlags=*/0,
+                     /*reserved2=*/0};
 }
 
 // The keyless entry ends tables 4 and 5 and is all of table 6.
-constexpr StatusEntry kKeylessEntry = CodeEntry(0, 0, 0, 0x00, 3110, kNone, 5001, 6002, 0, 1, 11, 0);
+constexpr StatusEntry kKeylessEntry =
+    CodeEntry(0, 0, 0, 0x00, 3110, kNone, 5001, 6002, 0, 1, 11, 0);
 
 constexpr EntryGroup kGroup2010{2010, kNone, 7, 0x05, 3074, 5002, 6006, 0x00000001, 9};
 constexpr EntryGroup kGroup2011{2011, kNone, 7, 0x05, 3075, 5002, 6006, 0x00000001, 9};

@@ -16,11 +16,7 @@ struct IDValueRow {
 };
 
 constexpr std::array<IDValueRow, 5> IDValueTable = {{
-    {1, 6010},
-    {21, 0},
-    {22, 1},
-    {23, 0},
-    {0, 0},  // end row
+    {1, 6010}, {21, 0}, {22, 1}, {23, 0}, {0, 0},  // end row
 }};
 
 struct IDStringRow {

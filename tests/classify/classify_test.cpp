@@ -62,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"FlagRuleBit12Ignored", 4236, 0, 0x7000, RESULT_OK, 0, 0},
         ClassifyCase{"FlagRuleBelowRange", 4236, 0, 0x5FFF, RESULT_OK, 0, 0},
         ClassifyCase{"FlagRuleAboveRange", 4236, 0, 0x8000, RESULT_OK, 0, 0},
-        ClassifyCase{"FlagRuleWithAlerts", 4236, 0x0020, 0x6010, RESULT_OK, 0x00000101,
-                     0x00000100},
+        ClassifyCase{"FlagRuleWithAlerts", 4236, 0x0020, 0x6010, RESULT_OK, 0x00000101, 0x00000100},
         ClassifyCase{"FlagsIgnoredForOtherCodes", 4235, 0, 0x7FFF, RESULT_OK, 0, 0}),
     test::CaseName());
 
@@ -107,9 +106,9 @@ TEST(ClassifyStatusTest, OnlyDefinedConditionBitsAreEverRaised) {
 }
 
 TEST(GetAlertConditionsTest, EachAlertBitRaisesItsCondition) {
-  const std::uint32_t expected[16] = {0x100,   0x10000, 0x20000, 0x40000, 0x80000, 0x1,
-                                      0x1,     0x2,     0x4,     0x8,     0x100,   0x200,
-                                      0x400,   0x800,   0x800000, 0x100000};
+  const std::uint32_t expected[16] = {0x100, 0x10000, 0x20000,  0x40000, 0x80000, 0x1,
+                                      0x1,   0x2,     0x4,      0x8,     0x100,   0x200,
+                                      0x400, 0x800,   0x800000, 0x100000};
   for (int bit = 0; bit < 16; ++bit) {
     std::uint32_t mask = 0xFFFFFFFF;
     ASSERT_EQ(GetAlertConditions(static_cast<std::uint16_t>(1u << bit), &mask), RESULT_OK);

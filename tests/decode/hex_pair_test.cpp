@@ -44,9 +44,33 @@ TEST(DecodeHexRunTest, DecodesEveryPairAndStopsAtAnInvalidOne) {
   for (std::size_t bad = 0; bad < text.size(); ++bad) {
     std::string broken = text;
     broken[bad] = ' ';
-    EXPECT_FALSE(DecodeHexRun(
-        {reinterpret_cast<const std::uint8_t*>(broken.data()), broken.size()}, out))
+    EXPECT_FALSE(
+        DecodeHexRun({reinterpret_cast<const std::uint8_t*>(broken.data()), broken.size()}, out))
         << "invalid character at " << bad;
+  }
+}
+
+// The fast path against the reference: every byte value at every position of
+// runs long enough to take whole vector steps and a scalar tail.
+TEST(DecodeHexRunTest, AgreesWithThePairByPairReferenceForEveryByteAtEveryPosition) {
+  for (const std::size_t pairs : {8u, 19u, 62u}) {
+    std::vector<std::uint8_t> text(2 * pairs);
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = "0123456789abcdefABCDEF"[i % 22];
+    for (std::size_t position = 0; position < text.size(); ++position) {
+      for (int value = 0; value < 256; ++value) {
+        std::vector<std::uint8_t> changed = text;
+        changed[position] = static_cast<std::uint8_t>(value);
+        std::vector<std::uint8_t> fast(pairs), reference(pairs);
+        const bool fastValid = DecodeHexRun(changed, fast);
+        const bool referenceValid = DecodeHexRunScalar(changed, reference);
+        ASSERT_EQ(fastValid, referenceValid)
+            << pairs << " pairs, position " << position << ", byte " << value;
+        if (fastValid) {
+          ASSERT_EQ(fast, reference)
+              << pairs << " pairs, position " << position << ", byte " << value;
+        }
+      }
+    }
   }
 }
 

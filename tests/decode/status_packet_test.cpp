@@ -134,9 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, PacketRemapTest,
                          CaseName());
 
 TEST_F(StatusPacketTest, Code4236TakesItsFlagRule) {
-  const auto created =
-      Create(PacketImage().Byte(18, 0x8C).Byte(19, 0x10).Le16(41, 0x7FFF).Encode(),
-             PRNSTAT_FORM_PACKET);
+  const auto created = Create(PacketImage().Byte(18, 0x8C).Byte(19, 0x10).Le16(41, 0x7FFF).Encode(),
+                              PRNSTAT_FORM_PACKET);
   ASSERT_EQ(created.result, RESULT_OK);
   EXPECT_EQ(created.record->statusCode, 4236);
   EXPECT_EQ(created.record->errorConditionMask, 0x000F0F0Fu);
@@ -204,8 +203,8 @@ class PacketReadSetTest : public StatusPacketTest,
                           public ::testing::WithParamInterface<ReadSetCase> {};
 
 std::set<std::size_t> ExpectedReadSet(const ReadSetCase& c) {
-  std::set<std::size_t> bytes = {2, 17, 18, 19, 20, 21, 22, 23, 36, 38, 41, 42, 117, 118,
-                                 126, 127, 149, 150};
+  std::set<std::size_t> bytes = {2,  17, 18, 19,  20,  21,  22,  23,  36,
+                                 38, 41, 42, 117, 118, 126, 127, 149, 150};
   for (std::size_t i = 45; i < 109; ++i) bytes.insert(i);   // name
   for (std::size_t i = 109; i < 117; ++i) bytes.insert(i);  // counters
   for (std::size_t i = 0; i < c.countA; ++i) bytes.insert(122 - i);

@@ -193,10 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
 struct FailureCase {
   const char* name;
   std::uint32_t countA, countB, countC;
-  std::size_t length;            // bytes of the reply handed over
-  std::string prefix;            // replaces the prefix
-  std::size_t badPosition;       // a reply offset made invalid, or 0 for none
-  std::uint8_t kind;             // block byte 0
+  std::size_t length;       // bytes of the reply handed over
+  std::string prefix;       // replaces the prefix
+  std::size_t badPosition;  // a reply offset made invalid, or 0 for none
+  std::uint8_t kind;        // block byte 0
   std::uint16_t statusCode;
   std::int32_t result;
 };
@@ -233,8 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"LastPairOfFirstRun", 0, 0, 0, 245, kPrefix, 56, 0x51, 1000, ERR_BAD_REPLY},
         FailureCase{"LastPairOfSecondRun", 0, 0, 0, 245, kPrefix, 244, 0x51, 1000, ERR_BAD_REPLY},
         FailureCase{"BadPairBeforeCounts", 5, 0, 0, 245, kPrefix, 200, 0x51, 1000, ERR_BAD_REPLY},
-        FailureCase{"KindBeforeCounts", 5, 0, 0, 245, kPrefix, 0, 0x50, 1000,
-                    ERR_UNEXPECTED_REPLY},
+        FailureCase{"KindBeforeCounts", 5, 0, 0, 245, kPrefix, 0, 0x50, 1000, ERR_UNEXPECTED_REPLY},
         FailureCase{"CountAAboveFour", 5, 0, 0, 245, kPrefix, 0, 0x51, 1000, ERR_BAD_PARAM},
         FailureCase{"CountBAboveFifty", 0, 51, 0, 245, kPrefix, 0, 0x51, 1000, ERR_BAD_PARAM},
         FailureCase{"CountBFifty", 0, 50, 0, 245, kPrefix, 0, 0x51, 1000, RESULT_OK},
@@ -268,24 +267,25 @@ class ZkrDetailStateTest : public ZkrReplyTest,
 
 TEST_P(ZkrDetailStateTest, StateFollowsDetailBit8ThenFlagWord) {
   const DetailStateCase& c = GetParam();
-  const auto reply = ZkrImage().Be32(10, c.bits).Byte(4, c.flagsLow).Byte(104, c.flagsHigh).Encode();
+  const auto reply =
+      ZkrImage().Be32(10, c.bits).Byte(4, c.flagsLow).Byte(104, c.flagsHigh).Encode();
   const auto created = Create(reply, PRNSTAT_FORM_ZKR);
   ASSERT_EQ(created.result, RESULT_OK);
   EXPECT_EQ(created.record->statusFlags, (c.flagsHigh << 8) | c.flagsLow);
   EXPECT_EQ(Detail(*created.record).state, c.state);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, ZkrDetailStateTest,
-    ::testing::Values(DetailStateCase{"Bit8Set", 0x100, 0x12, 0x01, 1},
-                      DetailStateCase{"Bit8SetLowZero", 0xFFFFFFFF, 0x00, 0x00, 1},
-                      DetailStateCase{"HighByteSet", 0xFEFF, 0x12, 0x01, 0},
-                      DetailStateCase{"Low00", 0, 0x00, 0x00, 0xFF},
-                      DetailStateCase{"Low01", 0, 0x01, 0x00, 0x00},
-                      DetailStateCase{"Low12", 0, 0x12, 0x00, 0xFF},
-                      DetailStateCase{"Low02", 0, 0x02, 0x00, 0x01},
-                      DetailStateCase{"LowFF", 0, 0xFF, 0x00, 0x01}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Rules, ZkrDetailStateTest,
+                         ::testing::Values(DetailStateCase{"Bit8Set", 0x100, 0x12, 0x01, 1},
+                                           DetailStateCase{"Bit8SetLowZero", 0xFFFFFFFF, 0x00, 0x00,
+                                                           1},
+                                           DetailStateCase{"HighByteSet", 0xFEFF, 0x12, 0x01, 0},
+                                           DetailStateCase{"Low00", 0, 0x00, 0x00, 0xFF},
+                                           DetailStateCase{"Low01", 0, 0x01, 0x00, 0x00},
+                                           DetailStateCase{"Low12", 0, 0x12, 0x00, 0xFF},
+                                           DetailStateCase{"Low02", 0, 0x02, 0x00, 0x01},
+                                           DetailStateCase{"LowFF", 0, 0xFF, 0x00, 0x01}),
+                         CaseName());
 
 TEST_F(ZkrReplyTest, DecodeZkrBlockConvertsBigEndianFields) {
   const auto reply = DistinctFields().Encode();

@@ -78,8 +78,9 @@ int main(void) {
       Check(DeleteStatusInfo(copy) == RESULT_OK, "DeleteStatusInfo copy");
     }
   }
-  Check(CreateStatusInfo(&record, reply, 244, 0, PRNSTAT_FORM_ZKR) == ERR_BAD_SIZE && record == NULL,
-        "short reply");
+  Check(
+      CreateStatusInfo(&record, reply, 244, 0, PRNSTAT_FORM_ZKR) == ERR_BAD_SIZE && record == NULL,
+      "short reply");
 
   Check(GetDependTableInfo(-1, infos, 0, &needed) == ERR_BUFFER_TOO_SMALL && needed == 180,
         "needed size");

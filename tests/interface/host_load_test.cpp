@@ -73,9 +73,9 @@ TEST_F(HostLoadTest, CreatesReadsClonesAndReleasesRecords) {
   const auto reply = image.Encode();
 
   StatusInfo* record = nullptr;
-  ASSERT_EQ(create_(&record, reply.data(), static_cast<std::uint32_t>(reply.size()), 0,
-                    PRNSTAT_FORM_ZKR),
-            RESULT_OK);
+  ASSERT_EQ(
+      create_(&record, reply.data(), static_cast<std::uint32_t>(reply.size()), 0, PRNSTAT_FORM_ZKR),
+      RESULT_OK);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->infoSize, 353u);
   EXPECT_EQ(record->errorConditionMask, 1u);

@@ -35,10 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"OnlyB", {0, 50, 0}, {204, 204, 404, 404, 420, 485}},
                       LayoutCase{"OnlyC", {0, 0, 2}, {204, 204, 204, 220, 236, 301}},
                       // The largest counts whose block still fits in 32 bits.
-                      LayoutCase{"LargestA",
-                                 {1073741752, 0, 0},
-                                 {204, 4294967212, 4294967212, 4294967212, 4294967228,
-                                  4294967293}}),
+                      LayoutCase{
+                          "LargestA",
+                          {1073741752, 0, 0},
+                          {204, 4294967212, 4294967212, 4294967212, 4294967228, 4294967293}}),
     test::CaseName());
 
 TEST(PlaceAreasTest, RefusesCountsWhoseBlockSizeWouldWrap) {

@@ -18,7 +18,8 @@ using LifecycleTest = BaseInfoFixture;
 ZkrImage ConsumableReply(std::uint16_t statusCode, std::uint8_t seed) {
   ZkrImage image;
   image.Be16(2, statusCode).Byte(1, seed).Be16(127, seed).Byte(4, seed).Byte(104, 0x01);
-  image.Be16(85, static_cast<std::uint16_t>(seed * 3)).Be16(88, static_cast<std::uint16_t>(seed * 5));
+  image.Be16(85, static_cast<std::uint16_t>(seed * 3))
+      .Be16(88, static_cast<std::uint16_t>(seed * 5));
   image.Be16(90, 0x0001).Byte(97, seed).Byte(98, static_cast<std::uint8_t>(seed + 1));
   for (std::size_t i = 92; i < 146; ++i) {
     if (i != 97 && i != 98 && i != 104) image.Byte(i, static_cast<std::uint8_t>(seed + i));
@@ -83,9 +84,8 @@ TEST_P(CreateLayoutTest, RecordIsPlacedFromItsCounts) {
   // Reserved header bytes stay zero.
   for (std::size_t i = 0; i < sizeof record.reserved76; ++i) EXPECT_EQ(record.reserved76[i], 0);
   EXPECT_EQ(record.reserved34[0] | record.reserved34[1], 0);
-  EXPECT_EQ(record.reserved44[0] | record.reserved44[1] | record.reserved44[2] |
-                record.reserved44[3],
-            0);
+  EXPECT_EQ(
+      record.reserved44[0] | record.reserved44[1] | record.reserved44[2] | record.reserved44[3], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CreateLayoutTest,
@@ -111,7 +111,7 @@ TEST_F(LifecycleTest, CloneIsEqualButForPointersThatMoveWithTheBlock) {
   ExpectAreaPointers(*copy, LayoutFor(4, 1, 6));
 
   const auto distance = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(rawCopy) -
-                                                    reinterpret_cast<std::uintptr_t>(&source));
+                                                   reinterpret_cast<std::uintptr_t>(&source));
   EXPECT_EQ(FieldValue(copy->itemsA) - FieldValue(source.itemsA), distance);
   EXPECT_EQ(FieldValue(copy->name) - FieldValue(source.name), distance);
 
@@ -209,8 +209,8 @@ TEST_F(LifecycleTest, CopyConsumeDataWithSameSizeButOtherCountsCopiesHeaderField
   EXPECT_EQ(to.record->counter1, from.record->counter1);
   EXPECT_EQ(to.record->conditionMask, from.record->conditionMask);
   EXPECT_EQ(to.record->statusFlags, from.record->statusFlags);
-  EXPECT_TRUE(std::equal(areasBefore.begin(), areasBefore.end(),
-                         BlockBytes(*to.record).begin() + 204));
+  EXPECT_TRUE(
+      std::equal(areasBefore.begin(), areasBefore.end(), BlockBytes(*to.record).begin() + 204));
 }
 
 TEST_F(LifecycleTest, CopyConsumeDataNullArguments) {
@@ -228,7 +228,9 @@ TEST_F(LifecycleTest, CopyConsumeDataOntoItselfKeepsTheRecord) {
   EXPECT_TRUE(std::equal(before.begin(), before.end(), BlockBytes(*created.record).begin()));
 }
 
-TEST_F(LifecycleTest, DeleteNullRecord) { EXPECT_EQ(prnstat::DeleteStatusInfo(nullptr), ERR_BAD_PARAM); }
+TEST_F(LifecycleTest, DeleteNullRecord) {
+  EXPECT_EQ(prnstat::DeleteStatusInfo(nullptr), ERR_BAD_PARAM);
+}
 
 TEST_F(LifecycleTest, SetBaseInfoAcceptsAnyCounts) {
   EXPECT_EQ(prnstat::SetBaseInfo(UINT32_MAX, 0, 7), RESULT_OK);

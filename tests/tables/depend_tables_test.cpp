@@ -86,7 +86,8 @@ const std::vector<Words> kTable4Columns = {
 // A full 17-field row from those columns: groupSize 0, secondId firstId + 60,
 // subIndex -1, reserved fields 0.
 Words Table4Row(const Words& c) {
-  return {c[0], c[1], c[2], 0, c[3], c[4], c[4] + 60, -1, c[5], c[6], c[7], c[8], c[9], 0, c[10], c[11], 0};
+  return {c[0], c[1], c[2], 0,    c[3], c[4],  c[4] + 60, -1, c[5],
+          c[6], c[7], c[8], c[9], 0,    c[10], c[11],     0};
 }
 
 // Table 5 groups as the model lists them, with their sub-indexes and indexes.
@@ -96,10 +97,40 @@ struct Group {
   std::vector<std::int64_t> subIndexes, auxIndexes;
 };
 const std::vector<Group> kTable5Groups = {
-    {2010, -1, 7, 0x05, 3074, 5002, 6006, 0x00000001, 9, {0, 1, 4, 6, 7, 8, 9}, {2, 3, 4, 5, 5, 5, 5}},
-    {2011, -1, 7, 0x05, 3075, 5002, 6006, 0x00000001, 9, {0, 1, 4, 6, 7, 8, 9}, {2, 3, 4, 5, 5, 5, 5}},
+    {2010,
+     -1,
+     7,
+     0x05,
+     3074,
+     5002,
+     6006,
+     0x00000001,
+     9,
+     {0, 1, 4, 6, 7, 8, 9},
+     {2, 3, 4, 5, 5, 5, 5}},
+    {2011,
+     -1,
+     7,
+     0x05,
+     3075,
+     5002,
+     6006,
+     0x00000001,
+     9,
+     {0, 1, 4, 6, 7, 8, 9},
+     {2, 3, 4, 5, 5, 5, 5}},
     {2017, 2031, 4, 0x05, 3077, 5002, 6003, 0x00000001, 7, {0, 1, 2, 3}, {5, 5, 5, 5}},
-    {2563, -1, 7, 0x05, 3078, 5002, 6006, 0x00000001, 9, {0, 1, 4, 6, 7, 8, 9}, {2, 3, 4, 5, 5, 5, 5}},
+    {2563,
+     -1,
+     7,
+     0x05,
+     3078,
+     5002,
+     6006,
+     0x00000001,
+     9,
+     {0, 1, 4, 6, 7, 8, 9},
+     {2, 3, 4, 5, 5, 5, 5}},
     {4049, 4063, 4, 0x03, 3099, 5001, 6003, 0x000F0001, 12, {0, 1, 2, 3}, {1, 1, 1, 1}},
     {4065, 4079, 4, 0x03, 3100, 5001, 6003, 0x00000001, 12, {0, 1, 2, 3}, {1, 1, 1, 1}},
 };
@@ -126,39 +157,17 @@ std::vector<Words> ExpectedTable5() {
 }
 
 const std::vector<Words> kTable3 = {
-    {2010, 0, 3010, 0, 0},
-    {2010, 1, 3011, 0, 0},
-    {2010, 4, 3012, 0, 0},
-    {2010, 6, 3013, 3014, 0},
-    {2010, 7, 3015, 3016, 0},
-    {2010, 8, 3017, 3018, 0},
-    {2010, 9, 3019, 3020, 0},
-    {2011, 0, 3021, 0, 0},
-    {2011, 1, 3022, 0, 0},
-    {2011, 4, 3023, 0, 0},
-    {2011, 6, 3024, 3025, 0},
-    {2011, 7, 3026, 3027, 0},
-    {2011, 8, 3028, 3029, 0},
-    {2011, 9, 3030, 3031, 0},
-    {2017, 0, 3032, 3033, 0},
-    {2017, 1, 3034, 3035, 0},
-    {2017, 2, 3036, 3037, 0},
-    {2017, 3, 3038, 3039, 0},
-    {2563, 0, 3040, 0, 0},
-    {2563, 1, 3041, 0, 0},
-    {2563, 4, 3042, 0, 0},
-    {2563, 6, 3043, 3044, 0},
-    {2563, 7, 3045, 3046, 0},
-    {2563, 8, 3047, 3048, 0},
-    {2563, 9, 3049, 3050, 0},
-    {4049, 0, 3051, 0, 0},
-    {4049, 1, 3052, 0, 0},
-    {4049, 2, 3053, 0, 0},
-    {4049, 3, 3054, 0, 0},
-    {4065, 0, 3055, 0, 0},
-    {4065, 1, 3056, 0, 0},
-    {4065, 2, 3057, 0, 0},
-    {4065, 3, 3058, 0, 0},
+    {2010, 0, 3010, 0, 0},    {2010, 1, 3011, 0, 0},    {2010, 4, 3012, 0, 0},
+    {2010, 6, 3013, 3014, 0}, {2010, 7, 3015, 3016, 0}, {2010, 8, 3017, 3018, 0},
+    {2010, 9, 3019, 3020, 0}, {2011, 0, 3021, 0, 0},    {2011, 1, 3022, 0, 0},
+    {2011, 4, 3023, 0, 0},    {2011, 6, 3024, 3025, 0}, {2011, 7, 3026, 3027, 0},
+    {2011, 8, 3028, 3029, 0}, {2011, 9, 3030, 3031, 0}, {2017, 0, 3032, 3033, 0},
+    {2017, 1, 3034, 3035, 0}, {2017, 2, 3036, 3037, 0}, {2017, 3, 3038, 3039, 0},
+    {2563, 0, 3040, 0, 0},    {2563, 1, 3041, 0, 0},    {2563, 4, 3042, 0, 0},
+    {2563, 6, 3043, 3044, 0}, {2563, 7, 3045, 3046, 0}, {2563, 8, 3047, 3048, 0},
+    {2563, 9, 3049, 3050, 0}, {4049, 0, 3051, 0, 0},    {4049, 1, 3052, 0, 0},
+    {4049, 2, 3053, 0, 0},    {4049, 3, 3054, 0, 0},    {4065, 0, 3055, 0, 0},
+    {4065, 1, 3056, 0, 0},    {4065, 2, 3057, 0, 0},    {4065, 3, 3058, 0, 0},
     {0, 0, 0, 0, 0},
 };
 
@@ -171,9 +180,17 @@ struct TableCase {
 
 std::vector<TableCase> AllTables() {
   return {
-      {"Table1", 1, 12, 7,
-       {{-1, 12, 0x00010001}, {3000, 11, 0x00010001}, {3001, 14, 0x00000001},
-        {3002, 4, 0x00010002}, {3003, 7, 0x00010002}, {3004, 9, 0x00010002}, {0, 0, 0}}},
+      {"Table1",
+       1,
+       12,
+       7,
+       {{-1, 12, 0x00010001},
+        {3000, 11, 0x00010001},
+        {3001, 14, 0x00000001},
+        {3002, 4, 0x00010002},
+        {3003, 7, 0x00010002},
+        {3004, 9, 0x00010002},
+        {0, 0, 0}}},
       {"Table2", 2, 8, 4, {{1, 0x20000001}, {1, 0x10000003}, {1, 0x10000006}, {0, 0}}},
       {"Table3", 3, 20, 34, kTable3},
       {"Table4", 4, 68, 49, ExpectedTable4()},
@@ -260,8 +277,9 @@ TEST_P(DependTableFailureTest, FailsWithoutTouchingTheArray) {
   DependTableInfo infos[9];
   std::memset(infos, 0xAB, sizeof infos);
   std::int32_t needed = 0x5A5A5A5A;
-  EXPECT_EQ(prnstat::GetDependTableInfo(c.tableId, c.nullInfos ? nullptr : infos, c.bufferSize, &needed),
-            c.result);
+  EXPECT_EQ(
+      prnstat::GetDependTableInfo(c.tableId, c.nullInfos ? nullptr : infos, c.bufferSize, &needed),
+      c.result);
   EXPECT_EQ(needed, c.needed);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(infos);
   for (std::size_t i = 0; i < sizeof infos; ++i) ASSERT_EQ(bytes[i], 0xAB) << i;
@@ -275,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"OneTooSmall", 4, false, 19, ERR_BUFFER_TOO_SMALL, 20},
                       FailureCase{"ZeroTooSmall", 0, false, 19, ERR_BUFFER_TOO_SMALL, 20},
                       FailureCase{"NegativeSize", 9, false, -1, ERR_BUFFER_TOO_SMALL, 20},
-                      FailureCase{"MostNegativeSize", -1, false, INT32_MIN, ERR_BUFFER_TOO_SMALL, 180},
+                      FailureCase{"MostNegativeSize", -1, false, INT32_MIN, ERR_BUFFER_TOO_SMALL,
+                                  180},
                       FailureCase{"IdBelow", -2, false, 180, ERR_BAD_PARAM, kUntouched},
                       FailureCase{"IdAbove", 10, false, 180, ERR_BAD_PARAM, kUntouched},
                       FailureCase{"IdFarAbove", INT32_MAX, false, 180, ERR_BAD_PARAM, kUntouched},
@@ -298,7 +317,9 @@ TEST(DependTableInfoTest, SameAddressesOnEveryCall) {
   EXPECT_EQ(0, std::memcmp(first, second, sizeof first));
 }
 
-TEST(ExecDependProcTest, AlwaysRefuses) { EXPECT_EQ(ExecDependProc(), ERR_BAD_PARAM); }
+TEST(ExecDependProcTest, AlwaysRefuses) {
+  EXPECT_EQ(ExecDependProc(), ERR_BAD_PARAM);
+}
 
 // Regularities of the status entry tables, checked on the tables themselves.
 std::vector<const StatusEntry*> AllEntries() {
@@ -309,7 +330,9 @@ std::vector<const StatusEntry*> AllEntries() {
   return entries;
 }
 
-bool CarriesCode(const StatusEntry& e) { return e.keyType != 0 || e.lowCode != 0; }
+bool CarriesCode(const StatusEntry& e) {
+  return e.keyType != 0 || e.lowCode != 0;
+}
 
 TEST(StatusEntryTest, EveryRowKeepsTheIdStepAndZeroReserved) {
   for (const StatusEntry* e : AllEntries()) {

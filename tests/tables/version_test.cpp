@@ -40,21 +40,20 @@ const std::vector<std::uint8_t> kText100 = {'1', '.', '0', '0', 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GetOrvVersionTest,
-    ::testing::Values(
-        VersionCase{"Text300", false, 5, 1, RESULT_OK, kText300},
-        VersionCase{"Text300TooSmall", false, 4, 1, ERR_BUFFER_TOO_SMALL, {}},
-        VersionCase{"Number300", false, 4, 2, RESULT_OK, {0x00, 0x00, 0x03, 0x00}},
-        VersionCase{"Text100LargeBuffer", false, 100, 3, RESULT_OK, kText100},
-        VersionCase{"Number100", false, 4, 4, RESULT_OK, {0x00, 0x00, 0x01, 0x00}},
-        VersionCase{"NumberSize3", false, 3, 2, ERR_BUFFER_TOO_SMALL, {}},
-        VersionCase{"NumberSize0", false, 0, 2, ERR_BUFFER_TOO_SMALL, {}},
-        VersionCase{"NumberSizeNegative", false, -1, 2, ERR_BUFFER_TOO_SMALL, {}},
-        VersionCase{"Type0", false, 100, 0, ERR_BAD_PARAM, {}},
-        VersionCase{"Type5", false, 100, 5, ERR_BAD_PARAM, {}},
-        VersionCase{"TypeMinus1", false, 100, -1, ERR_BAD_PARAM, {}},
-        VersionCase{"TypeBeforeSize", false, 0, 5, ERR_BAD_PARAM, {}},
-        VersionCase{"NullValidType", true, 100, 1, ERR_BAD_PARAM, {}},
-        VersionCase{"NullBeforeType", true, 100, 7, ERR_BAD_PARAM, {}}),
+    ::testing::Values(VersionCase{"Text300", false, 5, 1, RESULT_OK, kText300},
+                      VersionCase{"Text300TooSmall", false, 4, 1, ERR_BUFFER_TOO_SMALL, {}},
+                      VersionCase{"Number300", false, 4, 2, RESULT_OK, {0x00, 0x00, 0x03, 0x00}},
+                      VersionCase{"Text100LargeBuffer", false, 100, 3, RESULT_OK, kText100},
+                      VersionCase{"Number100", false, 4, 4, RESULT_OK, {0x00, 0x00, 0x01, 0x00}},
+                      VersionCase{"NumberSize3", false, 3, 2, ERR_BUFFER_TOO_SMALL, {}},
+                      VersionCase{"NumberSize0", false, 0, 2, ERR_BUFFER_TOO_SMALL, {}},
+                      VersionCase{"NumberSizeNegative", false, -1, 2, ERR_BUFFER_TOO_SMALL, {}},
+                      VersionCase{"Type0", false, 100, 0, ERR_BAD_PARAM, {}},
+                      VersionCase{"Type5", false, 100, 5, ERR_BAD_PARAM, {}},
+                      VersionCase{"TypeMinus1", false, 100, -1, ERR_BAD_PARAM, {}},
+                      VersionCase{"TypeBeforeSize", false, 0, 5, ERR_BAD_PARAM, {}},
+                      VersionCase{"NullValidType", true, 100, 1, ERR_BAD_PARAM, {}},
+                      VersionCase{"NullBeforeType", true, 100, 7, ERR_BAD_PARAM, {}}),
     test::CaseName());
 
 }  // namespace

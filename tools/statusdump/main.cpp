@@ -29,13 +29,20 @@ constexpr int kUsageError = 2;
 
 const char* Reason(std::int32_t result) {
   switch (result) {
-    case ERR_BAD_SIZE: return "the reply is shorter than its form needs (zkr 245, packet 251 bytes)";
-    case ERR_BAD_REPLY: return "malformed: no ZKR prefix or packet signature, or an invalid digit pair";
-    case ERR_UNEXPECTED_REPLY: return "a ZKR reply of another kind (first byte not 0x51)";
-    case ERR_BAD_PARAM: return "status code 0, or item counts beyond what the reply carries";
-    case ERR_FAILED: return "status code 16 without detail state 2";
-    case ERR_NO_MEMORY: return "out of memory";
-    default: return "unexpected result";
+    case ERR_BAD_SIZE:
+      return "the reply is shorter than its form needs (zkr 245, packet 251 bytes)";
+    case ERR_BAD_REPLY:
+      return "malformed: no ZKR prefix or packet signature, or an invalid digit pair";
+    case ERR_UNEXPECTED_REPLY:
+      return "a ZKR reply of another kind (first byte not 0x51)";
+    case ERR_BAD_PARAM:
+      return "status code 0, or item counts beyond what the reply carries";
+    case ERR_FAILED:
+      return "status code 16 without detail state 2";
+    case ERR_NO_MEMORY:
+      return "out of memory";
+    default:
+      return "unexpected result";
   }
 }
 
@@ -92,8 +99,9 @@ int Decode(const DecodeOptions& options) {
         continue;
       }
     }
-    auto form = options.form.empty() ? statusdump::DetectForm(*bytes)
-                                     : std::optional(options.form == "zkr" ? Form::kZkr : Form::kPacket);
+    auto form = options.form.empty()
+                    ? statusdump::DetectForm(*bytes)
+                    : std::optional(options.form == "zkr" ? Form::kZkr : Form::kPacket);
     if (!form) {
       Complain(file, bytes->empty() ? "empty reply"
                                     : "unknown form: neither \"@ZKR\" text nor a packet starting "
@@ -128,13 +136,11 @@ int main(int argc, char** argv) {
 
   DecodeOptions decode;
   CLI::App* decodeCommand = app.add_subcommand("decode", "Decode captured replies");
-  decodeCommand->add_option("files", decode.files, "Reply files, - for standard input")
-      ->required();
+  decodeCommand->add_option("files", decode.files, "Reply files, - for standard input")->required();
   decodeCommand->add_flag("--hex", decode.hex, "Files hold hex text of the reply bytes");
   decodeCommand->add_option("--form", decode.form, "Reply form instead of detecting it")
       ->check(CLI::IsMember({"zkr", "packet"}));
-  decodeCommand->add_option("--counts", decode.counts, "Item counts A,B,C")
-      ->capture_default_str();
+  decodeCommand->add_option("--counts", decode.counts, "Item counts A,B,C")->capture_default_str();
   decodeCommand->add_flag("--json", decode.json, "One JSON document for the run");
 
   bool tablesJson = false;

@@ -9,16 +9,26 @@ namespace statusdump {
 
 const char* ResultName(std::int32_t result) {
   switch (result) {
-    case RESULT_OK: return "RESULT_OK";
-    case ERR_FAILED: return "ERR_FAILED";
-    case ERR_NO_MEMORY: return "ERR_NO_MEMORY";
-    case ERR_NULL_BUFFER: return "ERR_NULL_BUFFER";
-    case ERR_BUFFER_TOO_SMALL: return "ERR_BUFFER_TOO_SMALL";
-    case ERR_UNEXPECTED_REPLY: return "ERR_UNEXPECTED_REPLY";
-    case ERR_BAD_REPLY: return "ERR_BAD_REPLY";
-    case ERR_BAD_SIZE: return "ERR_BAD_SIZE";
-    case ERR_BAD_PARAM: return "ERR_BAD_PARAM";
-    default: return "UNKNOWN";
+    case RESULT_OK:
+      return "RESULT_OK";
+    case ERR_FAILED:
+      return "ERR_FAILED";
+    case ERR_NO_MEMORY:
+      return "ERR_NO_MEMORY";
+    case ERR_NULL_BUFFER:
+      return "ERR_NULL_BUFFER";
+    case ERR_BUFFER_TOO_SMALL:
+      return "ERR_BUFFER_TOO_SMALL";
+    case ERR_UNEXPECTED_REPLY:
+      return "ERR_UNEXPECTED_REPLY";
+    case ERR_BAD_REPLY:
+      return "ERR_BAD_REPLY";
+    case ERR_BAD_SIZE:
+      return "ERR_BAD_SIZE";
+    case ERR_BAD_PARAM:
+      return "ERR_BAD_PARAM";
+    default:
+      return "UNKNOWN";
   }
 }
 

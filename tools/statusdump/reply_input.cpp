@@ -7,7 +7,9 @@
 
 namespace statusdump {
 
-const char* FormName(Form form) { return form == Form::kZkr ? "zkr" : "packet"; }
+const char* FormName(Form form) {
+  return form == Form::kZkr ? "zkr" : "packet";
+}
 
 std::optional<std::vector<std::uint8_t>> ReadInput(const std::string& path) {
   if (path == "-") {

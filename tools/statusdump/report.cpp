@@ -22,14 +22,17 @@ std::string Hex(std::uint64_t value, int digits) {
   return out.str();
 }
 
-Json Result(std::int32_t code) { return Json{{"code", code}, {"name", ResultName(code)}}; }
+Json Result(std::int32_t code) {
+  return Json{{"code", code}, {"name", ResultName(code)}};
+}
 
 Json LevelItems(const LevelItem* items, std::uint32_t count) {
   Json array = Json::array();
   for (std::uint32_t i = 0; i < count; ++i) {
-    array.push_back(
-        {{"valid", items[i].valid}, {"index", items[i].index}, {"level", items[i].level},
-         {"state", items[i].state}});
+    array.push_back({{"valid", items[i].valid},
+                     {"index", items[i].index},
+                     {"level", items[i].level},
+                     {"state", items[i].state}});
   }
   return array;
 }
@@ -55,20 +58,24 @@ struct TableFormat {
 
 TableFormat FormatOf(std::int32_t tableId) {
   switch (tableId) {
-    case 1: return {{"key", "classNumber", "classFlags"}, {"key"}};
+    case 1:
+      return {{"key", "classNumber", "classFlags"}, {"key"}};
     case 2:
-    case 7: return {{"kind", "taggedCode"}, {}};
-    case 3: return {{"lowCode", "subIndex", "firstId", "secondId", "reserved"},
-                    {"lowCode", "subIndex"}};
+    case 7:
+      return {{"kind", "taggedCode"}, {}};
+    case 3:
+      return {{"lowCode", "subIndex", "firstId", "secondId", "reserved"}, {"lowCode", "subIndex"}};
     case 4:
     case 5:
     case 6:
       return {{"keyType", "lowCode", "highCode", "groupSize", "entryFlags", "firstId", "secondId",
-               "subIndex", "auxIndex", "categoryId", "firstExtraId", "secondExtraId",
-               "extraFlags", "reserved1", "classNumber", "markFlags", "reserved2"},
+               "subIndex", "auxIndex", "categoryId", "firstExtraId", "secondExtraId", "extraFlags",
+               "reserved1", "classNumber", "markFlags", "reserved2"},
               {"lowCode", "highCode", "subIndex", "auxIndex"}};
-    case 8: return {{"number"}, {}};
-    default: return {{"word0", "word1"}, {}};
+    case 8:
+      return {{"number"}, {}};
+    default:
+      return {{"word0", "word1"}, {}};
   }
 }
 
@@ -228,8 +235,8 @@ Json TablesJson() {
   }
   std::array<DependTableInfo, 9> infos{};
   std::int32_t needed = 0;
-  const std::int32_t count = GetDependTableInfo(
-      -1, infos.data(), static_cast<std::int32_t>(sizeof infos), &needed);
+  const std::int32_t count =
+      GetDependTableInfo(-1, infos.data(), static_cast<std::int32_t>(sizeof infos), &needed);
   Json tables = Json::array();
   for (std::int32_t i = 0; i < count; ++i) tables.push_back(DependTable(infos[i]));
   return {{"idValues", idValues},
@@ -243,36 +250,52 @@ Json TablesJson() {
 std::string RenderDecoded(const std::string& file, const Json& decoded) {
   std::ostringstream out;
   out << file << ": " << decoded["form"].get<std::string>() << " reply, "
-      << decoded["length"].get<std::size_t>() << " bytes: "
-      << decoded["result"]["name"].get<std::string>() << "\n";
+      << decoded["length"].get<std::size_t>()
+      << " bytes: " << decoded["result"]["name"].get<std::string>() << "\n";
   if (!decoded.contains("record")) return out.str();
   const Json& r = decoded["record"];
-  out << "  header " << Line(r, {{"infoSize", 0}, {"infoVersion", 0}, {"auxFlag", 0},
-                                 {"printerState", 4}, {"statusCode", 0}, {"subStatus", 4}})
+  out << "  header "
+      << Line(r, {{"infoSize", 0},
+                  {"infoVersion", 0},
+                  {"auxFlag", 0},
+                  {"printerState", 4},
+                  {"statusCode", 0},
+                  {"subStatus", 4}})
       << "\n";
-  out << "         " << Line(r, {{"statusFlags", 4}, {"alertBits", 4}, {"counter1", 0},
-                                 {"counter2", 0}, {"level1", 0}, {"level2", 0},
-                                 {"extraValue", 0}})
+  out << "         "
+      << Line(r, {{"statusFlags", 4},
+                  {"alertBits", 4},
+                  {"counter1", 0},
+                  {"counter2", 0},
+                  {"level1", 0},
+                  {"level2", 0},
+                  {"extraValue", 0}})
       << "\n";
-  out << "  detail " << Line(r["detail"], {{"code", 2}, {"state", 2}, {"value1", 0},
-                                           {"value2", 0}, {"extra", 2}, {"mark", 0},
-                                           {"bits", 8}})
+  out << "  detail "
+      << Line(r["detail"], {{"code", 2},
+                            {"state", 2},
+                            {"value1", 0},
+                            {"value2", 0},
+                            {"extra", 2},
+                            {"mark", 0},
+                            {"bits", 8}})
       << "\n";
   out << "  name   \"" << r["name"].get<std::string>() << "\"\n";
   for (const char* array : {"itemsA", "itemsB"}) {
     out << "  " << array << " (" << r[array].size() << ")\n";
     for (const Json& item : r[array]) {
       const auto level = item["level"].get<std::uint8_t>();
-      out << "    #" << item["index"].get<int>() << " " << Bar(level) << " level "
-          << std::setw(3) << int{level} << "  state " << item["state"].get<int>()
+      out << "    #" << item["index"].get<int>() << " " << Bar(level) << " level " << std::setw(3)
+          << int{level} << "  state " << item["state"].get<int>()
           << (item["valid"].get<int>() != 0 ? "" : "  (no level)") << "\n";
     }
   }
   out << "  itemsC (" << r["itemsC"].size() << ")\n";
   for (const Json& item : r["itemsC"]) {
     out << "    value " << std::setw(4) << item["value"].get<int>() << "  codes "
-        << Hex(item["code1"].get<std::uint8_t>(), 2) << " " << Hex(item["code2"].get<std::uint8_t>(), 2)
-        << " " << Hex(item["code3"].get<std::uint8_t>(), 2)
+        << Hex(item["code1"].get<std::uint8_t>(), 2) << " "
+        << Hex(item["code2"].get<std::uint8_t>(), 2) << " "
+        << Hex(item["code3"].get<std::uint8_t>(), 2)
         << (item["valid"].get<int>() != 0 ? "" : "  (no value)") << "\n";
   }
   out << "  conditions " << Hex(r["conditionMask"].get<std::uint32_t>(), 8) << ", errors "

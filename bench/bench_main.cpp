@@ -1,0 +1,164 @@
+// Cost of one reply, side by side with the least any implementation must do
+// (BM_Floor) and with a well-kept library's hex decoder (BM_PeerHexDecode).
+#include <benchmark/benchmark.h>
+#include <sodium.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_inputs.h"
+#include "heap_counter.h"
+#include "prnstat.h"
+
+namespace {
+
+using bench::kCopied;
+using bench::kRecordSize;
+using bench::Packet;
+using bench::ZkrReply;
+
+// Heap requests per iteration, as counters beside the time.
+class HeapReport {
+ public:
+  explicit HeapReport(benchmark::State& state)
+      : state_(state), start_(bench::CurrentHeapCounts()) {}
+  ~HeapReport() {
+    const bench::HeapCounts end = bench::CurrentHeapCounts();
+    const double iterations = static_cast<double>(state_.iterations());
+    state_.counters["allocs_per_op"] =
+        static_cast<double>(end.allocations - start_.allocations) / iterations;
+    state_.counters["frees_per_op"] =
+        static_cast<double>(end.releases - start_.releases) / iterations;
+  }
+
+ private:
+  benchmark::State& state_;
+  bench::HeapCounts start_;
+};
+
+void BM_Floor(benchmark::State& state) {
+  const auto reply = ZkrReply();
+  HeapReport heap(state);
+  for (auto _ : state) {
+    void* block = std::malloc(kRecordSize);
+    // Keeps malloc and memset apart, so they are not merged into calloc.
+    benchmark::DoNotOptimize(block);
+    std::memset(block, 0, kRecordSize);
+    std::memcpy(block, reply.data(), kCopied);
+    benchmark::DoNotOptimize(block);
+    benchmark::ClobberMemory();
+    std::free(block);
+  }
+}
+BENCHMARK(BM_Floor);
+
+void CreateAndDelete(benchmark::State& state, const std::vector<std::uint8_t>& reply,
+                     std::uint32_t form) {
+  SetBaseInfo(4, 1, 6);
+  HeapReport heap(state);
+  for (auto _ : state) {
+    StatusInfo* record = nullptr;
+    const std::int32_t result =
+        CreateStatusInfo(&record, reply.data(), static_cast<std::uint32_t>(reply.size()), 0, form);
+    if (result != RESULT_OK) {
+      state.SkipWithError("the reply did not decode");
+      break;
+    }
+    benchmark::DoNotOptimize(record);
+    DeleteStatusInfo(record);
+  }
+}
+
+void BM_CreateZkr(benchmark::State& state) {
+  CreateAndDelete(state, ZkrReply(), PRNSTAT_FORM_ZKR);
+}
+BENCHMARK(BM_CreateZkr);
+
+void BM_CreatePacket(benchmark::State& state) {
+  CreateAndDelete(state, Packet(), PRNSTAT_FORM_PACKET);
+}
+BENCHMARK(BM_CreatePacket);
+
+void BM_Clone(benchmark::State& state) {
+  SetBaseInfo(4, 1, 6);
+  const auto reply = ZkrReply();
+  StatusInfo* source = nullptr;
+  CreateStatusInfo(&source, reply.data(), static_cast<std::uint32_t>(reply.size()), 0, 1);
+  {
+    HeapReport heap(state);
+    for (auto _ : state) {
+      StatusInfo* copy = nullptr;
+      CloneStatusInfo(&copy, source);
+      benchmark::DoNotOptimize(copy);
+      DeleteStatusInfo(copy);
+    }
+  }
+  DeleteStatusInfo(source);
+}
+BENCHMARK(BM_Clone);
+
+void BM_CopyConsume(benchmark::State& state) {
+  SetBaseInfo(4, 1, 6);
+  const auto reply = ZkrReply();
+  StatusInfo* source = nullptr;
+  StatusInfo* destination = nullptr;
+  CreateStatusInfo(&source, reply.data(), static_cast<std::uint32_t>(reply.size()), 0, 1);
+  CreateStatusInfo(&destination, reply.data(), static_cast<std::uint32_t>(reply.size()), 0, 1);
+  {
+    HeapReport heap(state);
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(CopyConsumeData(source, destination));
+      benchmark::ClobberMemory();
+    }
+  }
+  DeleteStatusInfo(source);
+  DeleteStatusInfo(destination);
+}
+BENCHMARK(BM_CopyConsume);
+
+void BM_TableQueries(benchmark::State& state) {
+  HeapReport heap(state);
+  std::array<DependTableInfo, 9> infos{};
+  std::array<char, 16> text{};
+  for (auto _ : state) {
+    std::int32_t value = 0;
+    std::int32_t needed = 0;
+    benchmark::DoNotOptimize(GetIDValue(1, &value));
+    benchmark::DoNotOptimize(GetIDString(0, text.data(), static_cast<std::int32_t>(text.size())));
+    benchmark::DoNotOptimize(GetPaperSzResourceID(66, &value));
+    benchmark::DoNotOptimize(GetOrvVersion(text.data(), static_cast<std::int32_t>(text.size()), 1));
+    benchmark::DoNotOptimize(GetDependTableInfo(-1, infos.data(), sizeof infos, &needed));
+    benchmark::DoNotOptimize(ExecDependProc(0, 0, 0, 0, 0));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_TableQueries);
+
+// The same 164 hex digits (82 pairs) the ZKR reply carries, decoded by
+// libsodium.
+void BM_PeerHexDecode(benchmark::State& state) {
+  const auto reply = ZkrReply();
+  std::string digits(reply.begin() + 17, reply.begin() + 57);
+  digits.append(reply.begin() + 121, reply.begin() + 245);
+  std::array<unsigned char, 82> out{};
+  if (sodium_init() < 0) {
+    state.SkipWithError("libsodium did not start");
+    return;
+  }
+  for (auto _ : state) {
+    std::size_t length = 0;
+    const int result = sodium_hex2bin(out.data(), out.size(), digits.data(), digits.size(), nullptr,
+                                      &length, nullptr);
+    benchmark::DoNotOptimize(result);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PeerHexDecode);
+
+}  // namespace
+
+BENCHMARK_MAIN();

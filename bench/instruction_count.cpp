@@ -1,0 +1,58 @@
+// Runs one operation N times inside a function of its own, so that
+// `valgrind --tool=callgrind --toggle-collect=<function>` counts exactly its
+// instructions. Usage: prnstat_instructions floor|zkr|packet N
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench_inputs.h"
+#include "prnstat.h"
+
+extern "C" {
+
+__attribute__((noinline)) void MeasureFloor(const std::uint8_t* reply, long n) {
+  for (long i = 0; i < n; ++i) {
+    void* block = std::malloc(bench::kRecordSize);
+    asm volatile("" : : "r"(block) : "memory");  // keeps malloc and memset apart
+    std::memset(block, 0, bench::kRecordSize);
+    std::memcpy(block, reply, bench::kCopied);
+    asm volatile("" : : "r"(block) : "memory");
+    std::free(block);
+  }
+}
+
+__attribute__((noinline)) void MeasureCreate(const std::uint8_t* reply, std::uint32_t length,
+                                             std::uint32_t form, long n) {
+  for (long i = 0; i < n; ++i) {
+    StatusInfo* record = nullptr;
+    if (CreateStatusInfo(&record, reply, length, 0, form) != RESULT_OK) std::abort();
+    DeleteStatusInfo(record);
+  }
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s floor|zkr|packet N\n", argv[0]);
+    return 2;
+  }
+  const std::string operation = argv[1];
+  const long n = std::atol(argv[2]);
+  SetBaseInfo(4, 1, 6);
+  const auto zkr = bench::ZkrReply();
+  const auto packet = bench::Packet();
+  // One untimed round first, so lazy set-up (the allocator's) is not counted.
+  MeasureCreate(zkr.data(), static_cast<std::uint32_t>(zkr.size()), 1, 1);
+  if (operation == "floor") {
+    MeasureFloor(zkr.data(), n);
+  } else if (operation == "zkr") {
+    MeasureCreate(zkr.data(), static_cast<std::uint32_t>(zkr.size()), PRNSTAT_FORM_ZKR, n);
+  } else if (operation == "packet") {
+    MeasureCreate(packet.data(), static_cast<std::uint32_t>(packet.size()), PRNSTAT_FORM_PACKET, n);
+  } else {
+    return 2;
+  }
+  return 0;
+}
