@@ -134,4 +134,17 @@ inline StatusInfo* CreateChecked(const std::uint8_t* reply, std::size_t size, st
   return record;
 }
 
+// One reply target: three count selectors, then the reply bytes of `form`.
+inline int FuzzOneReply(const std::uint8_t* data, std::size_t size, std::uint32_t form) {
+  Input input(data, size);
+  const std::uint32_t countA = input.Count(), countB = input.Count(), countC = input.Count();
+  SetBaseInfo(countA, countB, countC);
+  StatusInfo* record = CreateChecked(input.Rest(), input.Remaining(), form);
+  if (record != nullptr) {
+    FUZZ_CHECK(record->countA == countA && record->countB == countB && record->countC == countC);
+    FUZZ_CHECK(DeleteStatusInfo(record) == RESULT_OK);
+  }
+  return 0;
+}
+
 }  // namespace prnstat::fuzz

@@ -66,15 +66,12 @@ void MapPacket(StatusInfo& record, const RecordAreas& areas,
   record.level1 = packet[kLevel1];
   record.level2 = packet[kLevel2];
 
-  const auto storedLevelsA = packet.subspan<kLevelsA, kPacketMaxCountA>();
-  std::array<std::uint8_t, kPacketMaxCountA> levelsA{};
-  std::reverse_copy(storedLevelsA.begin(), storedLevelsA.end(), levelsA.begin());
-  FillStateItems(areas.itemsA, levelsA, packet[kStatesA]);
-  FillLevelItems(areas.itemsB, packet.subspan<kLevelB, kPacketMaxCountB>());
-  constexpr std::array<std::uint8_t, kPacketMaxCountC> kNoCode3{};
-  FillValueItems(areas.itemsC, packet.subspan<kCode1Run, kPacketMaxCountC>(),
-                 packet.subspan<kRawValues, kPacketMaxCountC>(),
-                 packet.subspan<kCode2Run, kPacketMaxCountC>(), kNoCode3);
+  FillItemArrays(areas, {.levelsALastFirst = packet.subspan<kLevelsA, kPacketMaxCountA>(),
+                         .statesA = packet[kStatesA],
+                         .levelsB = packet.subspan<kLevelB, kPacketMaxCountB>(),
+                         .code1 = packet.subspan<kCode1Run, kPacketMaxCountC>(),
+                         .rawValues = packet.subspan<kRawValues, kPacketMaxCountC>(),
+                         .code2 = packet.subspan<kCode2Run, kPacketMaxCountC>()});
   CopyNameText(areas.name, packet.subspan<kName, kNameTextLength>());
 
   StatusDetail& detail = *areas.detail;

@@ -162,14 +162,12 @@ void MapZkrBlock(StatusInfo& record, ConstBlockBytes block) noexcept {
   record.level1 = block[kLevel1];
   record.level2 = block[kLevel2];
 
-  const auto storedLevelsA = block.subspan<kLevelsA, kZkrMaxCountA>();
-  std::array<std::uint8_t, kZkrMaxCountA> levelsA{};
-  std::reverse_copy(storedLevelsA.begin(), storedLevelsA.end(), levelsA.begin());
-  FillStateItems(areas.itemsA, levelsA, block[kStatesA]);
-  FillLevelItems(areas.itemsB, block.subspan<kLevelsB>());
-  constexpr std::array<std::uint8_t, kZkrMaxCountC> kNoCode3{};
-  FillValueItems(areas.itemsC, block.subspan<kCode1Run>(), block.subspan<kRawValues>(),
-                 block.subspan<kCode2Run>(), kNoCode3);
+  FillItemArrays(areas, {.levelsALastFirst = block.subspan<kLevelsA, kZkrMaxCountA>(),
+                         .statesA = block[kStatesA],
+                         .levelsB = block.subspan<kLevelsB>(),
+                         .code1 = block.subspan<kCode1Run>(),
+                         .rawValues = block.subspan<kRawValues>(),
+                         .code2 = block.subspan<kCode2Run>()});
   record.extraValue = 0;
 }
 

@@ -1,5 +1,7 @@
 #include "record/fill.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace prnstat {
@@ -45,6 +47,15 @@ void FillValueItems(std::span<ValueItem> items, std::span<const std::uint8_t> co
     item.code3 = code3Source[i];
     // item.reserved is left as the zero-filled block has it.
   }
+}
+
+void FillItemArrays(const RecordAreas& areas, const ItemRuns& runs) noexcept {
+  std::array<std::uint8_t, 4> levelsA{};
+  std::reverse_copy(runs.levelsALastFirst.begin(), runs.levelsALastFirst.end(), levelsA.begin());
+  FillStateItems(areas.itemsA, levelsA, runs.statesA);
+  FillLevelItems(areas.itemsB, runs.levelsB);
+  constexpr std::array<std::uint8_t, 6> kNoCode3{};
+  FillValueItems(areas.itemsC, runs.code1, runs.rawValues, runs.code2, kNoCode3);
 }
 
 void CopyNameText(std::span<char, kNameTextSize> destination,

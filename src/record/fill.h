@@ -27,6 +27,21 @@ void FillValueItems(std::span<ValueItem> items, std::span<const std::uint8_t> co
                     std::span<const std::uint8_t> code2Source,
                     std::span<const std::uint8_t> code3Source) noexcept;
 
+// Where both reply forms keep the bytes of the three item arrays.
+struct ItemRuns {
+  std::span<const std::uint8_t, 4> levelsALastFirst;  // element 0's level is the last byte
+  std::uint8_t statesA;
+  std::span<const std::uint8_t> levelsB;
+  std::span<const std::uint8_t> code1;
+  std::span<const std::uint8_t> rawValues;
+  std::span<const std::uint8_t> code2;
+};
+
+// Fills arrays A, B and C from the runs; array C's code3 is 0 in both forms.
+// Each run holds at least as many bytes as its array has elements, and array
+// C has at most six.
+void FillItemArrays(const RecordAreas& areas, const ItemRuns& runs) noexcept;
+
 // Copies the fixed-width text `source` into `destination` without its
 // trailing blanks and NULs, and terminates it with a NUL.
 void CopyNameText(std::span<char, kNameTextSize> destination,
