@@ -13,6 +13,8 @@
 namespace prnstat {
 namespace {
 
+PRNSTAT_PRINT_ROWS_BY_NAME
+
 struct ClassifyCase {
   const char* name;
   std::uint16_t statusCode, alertBits, statusFlags;

@@ -10,6 +10,8 @@
 namespace prnstat::test {
 namespace {
 
+PRNSTAT_PRINT_ROWS_BY_NAME
+
 Bytes Truncated(Bytes bytes, std::size_t length) {
   bytes.resize(length);
   return bytes;

@@ -13,6 +13,8 @@
 namespace prnstat::test {
 namespace {
 
+PRNSTAT_PRINT_ROWS_BY_NAME
+
 using ZkrReplyTest = BaseInfoFixture;
 
 // Reply offsets of the hex digit runs.

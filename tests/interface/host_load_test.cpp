@@ -2,7 +2,11 @@
 // record through its own pointer fields (real addresses on 32-bit builds).
 #include <dlfcn.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -139,6 +143,35 @@ TEST_F(HostLoadTest, ReadsDependencyTablesThroughTheirAddresses) {
   const auto* table2 = static_cast<const std::uint8_t*>(rows(1));
   const std::uint8_t table2Start[8] = {0x01, 0, 0, 0, 0x01, 0, 0, 0x20};
   EXPECT_EQ(0, std::memcmp(table2, table2Start, 8));
+}
+
+// The permissions of the mapping that holds `address`, from /proc/self/maps
+// ("r--p", "rw-p", ...); empty when no mapping holds it.
+std::string MappingPermissions(const void* address) {
+  const auto target = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    std::uintmax_t start = 0, end = 0;
+    char permissions[5] = {};
+    if (std::sscanf(line.c_str(), "%jx-%jx %4s", &start, &end, permissions) == 3 &&
+        target >= start && target < end) {
+      return permissions;
+    }
+  }
+  return "";
+}
+
+TEST_F(HostLoadTest, TablesOneToEightAreReadOnlyAndTableNineIsWritable) {
+  DependTableInfo infos[9] = {};
+  ASSERT_EQ(getDependTableInfo_(-1, infos, sizeof infos, nullptr), 9);
+  const void* anchor = reinterpret_cast<const void*>(getDependTableInfo_);
+  for (int i = 0; i < 9; ++i) {
+    const std::string permissions = MappingPermissions(PRNSTAT_ADDRESS(infos[i].rows, anchor));
+    ASSERT_EQ(permissions.size(), 4u) << "table " << i + 1 << " lies in no mapping";
+    EXPECT_EQ(permissions[0], 'r') << "table " << i + 1;
+    EXPECT_EQ(permissions[1], i == 8 ? 'w' : '-') << "table " << i + 1;
+  }
 }
 
 }  // namespace

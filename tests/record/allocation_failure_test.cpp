@@ -10,6 +10,8 @@
 namespace prnstat::test {
 namespace {
 
+PRNSTAT_PRINT_ROWS_BY_NAME
+
 namespace hooks = prnstat::test_hooks;
 
 struct FailureMode {

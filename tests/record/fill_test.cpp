@@ -13,6 +13,8 @@ using namespace std::string_literals;
 namespace prnstat {
 namespace {
 
+PRNSTAT_PRINT_ROWS_BY_NAME
+
 constexpr LevelItem kUntouchedLevel{0xAA, 0xAA, 0xAA, 0xAA};
 
 TEST(FillStateItemsTest, StateBitsFollowTheShiftSequence0642) {

@@ -8,6 +8,8 @@
 namespace prnstat {
 namespace {
 
+PRNSTAT_PRINT_ROWS_BY_NAME
+
 struct LayoutCase {
   const char* name;
   ItemCounts counts;

@@ -12,6 +12,8 @@
 namespace prnstat::test {
 namespace {
 
+PRNSTAT_PRINT_ROWS_BY_NAME
+
 using LifecycleTest = BaseInfoFixture;
 
 // A ZKR reply with a distinct value in every consumable field.

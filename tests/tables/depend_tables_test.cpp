@@ -14,6 +14,8 @@
 namespace prnstat {
 namespace {
 
+PRNSTAT_PRINT_ROWS_BY_NAME
+
 using Words = std::vector<std::int64_t>;  // one row, field by field
 
 std::vector<std::uint8_t> Image(const std::vector<Words>& rows) {

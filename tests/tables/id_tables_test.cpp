@@ -12,6 +12,8 @@
 namespace prnstat {
 namespace {
 
+PRNSTAT_PRINT_ROWS_BY_NAME
+
 struct IDValueCase {
   const char* name;
   std::int32_t id;

@@ -11,6 +11,8 @@
 namespace prnstat {
 namespace {
 
+PRNSTAT_PRINT_ROWS_BY_NAME
+
 struct PaperCase {
   const char* name;
   std::int32_t paperSize;

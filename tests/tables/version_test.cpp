@@ -12,6 +12,8 @@
 namespace prnstat {
 namespace {
 
+PRNSTAT_PRINT_ROWS_BY_NAME
+
 struct VersionCase {
   const char* name;
   bool nullBuffer;
