@@ -215,6 +215,18 @@ TEST_F(LifecycleTest, CopyConsumeDataWithSameSizeButOtherCountsCopiesHeaderField
       std::equal(areasBefore.begin(), areasBefore.end(), BlockBytes(*to.record).begin() + 204));
 }
 
+TEST_F(LifecycleTest, CopyConsumeDataRefusesRecordsWhoseSizeDisagreesWithTheirCounts) {
+  const auto created = Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR);
+  ASSERT_EQ(created.result, RESULT_OK);
+  // Counts that claim arrays the 285-byte block does not have, in both.
+  StatusInfo* record = created.record.get();
+  record->countC = 1000;
+  const std::vector<std::uint8_t> before(BlockBytes(*record).begin(), BlockBytes(*record).end());
+  EXPECT_EQ(prnstat::CopyConsumeData(record, record), ERR_BAD_PARAM);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), BlockBytes(*record).begin()));
+  record->countC = 0;
+}
+
 TEST_F(LifecycleTest, CopyConsumeDataNullArguments) {
   const auto created = Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR);
   EXPECT_EQ(prnstat::CopyConsumeData(nullptr, created.record.get()), ERR_BAD_PARAM);
