@@ -2,7 +2,10 @@
 // name text of a record from runs of reply bytes.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "prnstat.h"
@@ -13,19 +16,20 @@ namespace prnstat {
 // Array A: one element per item, levels[i] for element i, and a 2-bit state
 // from `stateByte`. Element i takes the state bits at shift 0, 6, 4, 2 for
 // i mod 4 = 0, 1, 2, 3. `levels` holds at least items.size() bytes.
-void FillStateItems(std::span<LevelItem> items, std::span<const std::uint8_t> levels,
-                    std::uint8_t stateByte) noexcept;
+inline void FillStateItems(std::span<LevelItem> items, std::span<const std::uint8_t> levels,
+                           std::uint8_t stateByte) noexcept;
 
 // Array B: one element per item, levels[i] for element i, state 0.
 // `levels` holds at least items.size() bytes.
-void FillLevelItems(std::span<LevelItem> items, std::span<const std::uint8_t> levels) noexcept;
+inline void FillLevelItems(std::span<LevelItem> items,
+                           std::span<const std::uint8_t> levels) noexcept;
 
 // Array C: element i from code1Source[i], rawValues[i], code2Source[i] and
 // code3Source[i]. Each run holds at least items.size() bytes.
-void FillValueItems(std::span<ValueItem> items, std::span<const std::uint8_t> code1Source,
-                    std::span<const std::uint8_t> rawValues,
-                    std::span<const std::uint8_t> code2Source,
-                    std::span<const std::uint8_t> code3Source) noexcept;
+inline void FillValueItems(std::span<ValueItem> items, std::span<const std::uint8_t> code1Source,
+                           std::span<const std::uint8_t> rawValues,
+                           std::span<const std::uint8_t> code2Source,
+                           std::span<const std::uint8_t> code3Source) noexcept;
 
 // Where both reply forms keep the bytes of the three item arrays.
 struct ItemRuns {
@@ -40,11 +44,93 @@ struct ItemRuns {
 // Fills arrays A, B and C from the runs; array C's code3 is 0 in both forms.
 // Each run holds at least as many bytes as its array has elements, and array
 // C has at most six.
-void FillItemArrays(const RecordAreas& areas, const ItemRuns& runs) noexcept;
+inline void FillItemArrays(const RecordAreas& areas, const ItemRuns& runs) noexcept;
 
 // Copies the fixed-width text `source` into `destination` without its
 // trailing blanks and NULs, and terminates it with a NUL.
-void CopyNameText(std::span<char, kNameTextSize> destination,
-                  std::span<const std::uint8_t, kNameTextLength> source) noexcept;
+inline void CopyNameText(std::span<char, kNameTextSize> destination,
+                         std::span<const std::uint8_t, kNameTextLength> source) noexcept;
+
+// Definitions: inline, so that both decoders get them inlined.
+
+namespace fill_detail {
+
+inline constexpr std::uint8_t kNoLevel = 0xFF;
+
+inline LevelItem MakeLevelItem(std::size_t position, std::uint8_t level,
+                               std::uint8_t state) noexcept {
+  return LevelItem{static_cast<std::uint8_t>(level != kNoLevel ? 1 : 0),
+                   static_cast<std::uint8_t>(position), level, state};
+}
+
+}  // namespace fill_detail
+
+inline void FillStateItems(std::span<LevelItem> items, std::span<const std::uint8_t> levels,
+                           std::uint8_t stateByte) noexcept {
+  unsigned shift = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    items[i] = fill_detail::MakeLevelItem(i, levels[i],
+                                          static_cast<std::uint8_t>((stateByte >> shift) & 3u));
+    shift = shift == 0 ? 6 : shift - 2;
+  }
+}
+
+inline void FillLevelItems(std::span<LevelItem> items,
+                           std::span<const std::uint8_t> levels) noexcept {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    items[i] = fill_detail::MakeLevelItem(i, levels[i], 0);
+  }
+}
+
+inline void FillValueItems(std::span<ValueItem> items, std::span<const std::uint8_t> code1Source,
+                           std::span<const std::uint8_t> rawValues,
+                           std::span<const std::uint8_t> code2Source,
+                           std::span<const std::uint8_t> code3Source) noexcept {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    ValueItem& item = items[i];
+    const std::uint8_t raw = rawValues[i];
+    const bool valid = raw != 0 && raw != 0xFF;
+    item.valid = valid ? 1 : 0;
+    item.notFirst = i == 0 ? 0 : 1;
+    item.value = static_cast<std::uint16_t>(valid ? raw * 10u : 0u);
+    item.code1 = code1Source[i];
+    item.code2 = code2Source[i];
+    item.code3 = code3Source[i];
+    // item.reserved is left as the zero-filled block has it.
+  }
+}
+
+inline void FillItemArrays(const RecordAreas& areas, const ItemRuns& runs) noexcept {
+  std::array<std::uint8_t, 4> levelsA{};
+  std::reverse_copy(runs.levelsALastFirst.begin(), runs.levelsALastFirst.end(), levelsA.begin());
+  FillStateItems(areas.itemsA, levelsA, runs.statesA);
+  FillLevelItems(areas.itemsB, runs.levelsB);
+  constexpr std::array<std::uint8_t, 6> kNoCode3{};
+  FillValueItems(areas.itemsC, runs.code1, runs.rawValues, runs.code2, kNoCode3);
+}
+
+inline void CopyNameText(std::span<char, kNameTextSize> destination,
+                         std::span<const std::uint8_t, kNameTextLength> source) noexcept {
+  // Trailing padding is skipped eight bytes at a time: a word is all blanks
+  // and NULs exactly when OR-ing 0x20 into each byte leaves only blanks.
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+  static_assert(kNameTextLength % sizeof(std::uint64_t) == 0);
+  std::size_t length = source.size();
+  while (length > 0) {
+    std::uint64_t word;
+    std::memcpy(&word, source.data() + length - sizeof word, sizeof word);
+    if ((word | kBlanks) != kBlanks) {
+      break;
+    }
+    length -= sizeof word;
+  }
+  while (length > 0 && (source[length - 1] == ' ' || source[length - 1] == '\0')) {
+    --length;
+  }
+  if (length > 0) {
+    std::memcpy(destination.data(), source.data(), length);
+  }
+  destination[length] = '\0';
+}
 
 }  // namespace prnstat
