@@ -12,6 +12,7 @@ scripts/ensure-deps.sh
 
 export PRNSTAT_WERROR=ON
 presets=(linux64 linux64-asan linux32 linux32-ubsan win32)
+stages=0  # test stages passed; any failure stops the script first
 
 for preset in "${presets[@]}"; do
   echo "== build $preset"
@@ -22,6 +23,7 @@ done
 for preset in "${presets[@]}"; do
   echo "== test $preset"
   ctest --preset "$preset"
+  stages=$((stages + 1))
 done
 
 echo "== valgrind memcheck linux64"
@@ -33,11 +35,14 @@ for target in zkr packet api; do
   valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=all \
     "build/linux64/fuzz/replay_$target" "fuzz/corpus/$target" "fuzz/regressions/$target"
 done
+stages=$((stages + 1))
 
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+stages=$((stages + 1))
 
 echo "== benchmarks, once with a minimal time (timings are not checked)"
 cmake --preset linux64-release >/dev/null
 cmake --build --preset linux64-release
 build/linux64-release/bench/prnstat_bench --benchmark_min_time=0.01
-echo "All test stages passed."
+stages=$((stages + 1))
+echo "stages: $stages passed, 0 failed"
