@@ -7,14 +7,14 @@
 
 namespace prnstat {
 
-// Condition bits of conditionMask and errorConditionMask.
+// Condition bits of conditionMask and errorConditionMask. Bits 0-3 and 8-11
+// form two groups of four members.
 namespace condition {
 inline constexpr std::uint32_t kGroupLow = 0x0000000F;  // bits 0-3, a four-member group
 inline constexpr std::uint32_t kBit0 = 0x00000001;
 inline constexpr std::uint32_t kBit1 = 0x00000002;
 inline constexpr std::uint32_t kBit2 = 0x00000004;
 inline constexpr std::uint32_t kBit3 = 0x00000008;
-inline constexpr std::uint32_t kGroupHigh = 0x00000F00;  // bits 8-11, a four-member group
 inline constexpr std::uint32_t kBit8 = 0x00000100;
 inline constexpr std::uint32_t kBit9 = 0x00000200;
 inline constexpr std::uint32_t kBit10 = 0x00000400;
