@@ -10,7 +10,6 @@ namespace prnstat {
 // Condition bits of conditionMask and errorConditionMask. Bits 0-3 and 8-11
 // form two groups of four members.
 namespace condition {
-inline constexpr std::uint32_t kGroupLow = 0x0000000F;  // bits 0-3, a four-member group
 inline constexpr std::uint32_t kBit0 = 0x00000001;
 inline constexpr std::uint32_t kBit1 = 0x00000002;
 inline constexpr std::uint32_t kBit2 = 0x00000004;
