@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the builds and tests need, when any is missing.
-# Quick when everything is present.
+# Installs the Debian packages the builds and tests need, when any is missing,
+# and sets up Wine for the win32 tests. Quick when everything is present.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
   cmake ninja-build g++ g++-multilib   # linux64 and linux32 builds
   qemu-user                            # runs the linux32 tests
   g++-mingw-w64-i686 binutils-mingw-w64-i686  # the win32 DLL
+  wine64                               # runs the win32 tests (WoW64 mode)
   googletest                           # test framework, built from source
   python3-pefile binutils              # checks of the DLL image and the exports
   valgrind                             # memcheck of the linux64 tests
@@ -14,6 +16,9 @@ packages=(
   libcli11-dev nlohmann-json3-dev      # statusdump's arguments and JSON
   libbenchmark-dev libsodium-dev pkg-config  # the benchmark suite and its peer
 )
+
+sudo=""
+if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -24,8 +29,38 @@ done
 
 if ((${#missing[@]} > 0)); then
   echo "Installing: ${missing[*]}"
-  sudo=""
-  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Wine: Debian's 64-bit Wine runs 32-bit Windows programs in its WoW64 mode,
+# directly on the CPU, where this kernel refuses 32-bit ELF programs. It lacks
+# only the 32-bit Windows-side DLLs, which the i386 libwine package carries:
+# that package is unpacked into the user's cache, never installed (an
+# installed wine32 brings a 32-bit ELF loader that wine64 would hand 32-bit
+# programs to).
+if [[ -e /usr/lib/wine/wine ]]; then
+  echo "ensure-deps: /usr/lib/wine/wine (32-bit Wine) is installed; this kernel cannot run it." >&2
+  echo "ensure-deps: remove wine32:i386 so that wine64 runs 32-bit programs itself." >&2
+  exit 1
+fi
+source scripts/wine-env.sh
+if [[ ! -f $PRNSTAT_WINE32_DLLS/ntdll.dll ]]; then
+  version=$(dpkg-query -W -f='${Version}' libwine:amd64)
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+    $sudo apt-get update -qq
+  fi
+  download=$(mktemp -d)
+  chmod 755 "$download"  # apt-get download drops to the _apt user
+  trap 'rm -rf "$download"' EXIT
+  echo "Unpacking libwine:i386 $version into $PRNSTAT_WINE32_ROOT"
+  if ! (cd "$download" && apt-get download -qq "libwine:i386=$version"); then
+    $sudo apt-get update -qq
+    (cd "$download" && apt-get download -qq "libwine:i386=$version")
+  fi
+  rm -rf "$PRNSTAT_WINE32_ROOT"
+  mkdir -p "$PRNSTAT_WINE32_ROOT"
+  dpkg-deb -x "$download"/libwine_*_i386.deb "$PRNSTAT_WINE32_ROOT"
+  test -f "$PRNSTAT_WINE32_DLLS/ntdll.dll"
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job: builds the module for all three targets, shows the DLL, then
 # lets statusdump show what the module makes of each sample reply and the
-# model's tables.
+# model's tables, and ends with the Windows build doing the same under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh
@@ -12,7 +12,7 @@ for preset in linux64 linux32 win32; do
   cmake --build --preset "$preset"
 done
 
-dll=build/win32/src/prnstat.dll
+dll=build/win32/bin/prnstat.dll
 echo
 echo "Built $dll: $(stat -c %s "$dll") bytes (with statusdump.exe beside it)"
 
@@ -26,3 +26,9 @@ echo "== statusdump decode --hex samples/ready-full.zkr.hex"
 echo
 echo "== statusdump tables"
 "$statusdump" tables
+
+# The product at work: statusdump.exe decoding through prnstat.dll, run by
+# Wine as a Windows host runs it.
+echo
+echo "== statusdump.exe decode samples/*.zkr samples/*.packet (prnstat.dll under Wine)"
+scripts/wine-run.sh build/win32/bin/statusdump.exe decode samples/*.zkr samples/*.packet

@@ -3,7 +3,9 @@
 #   the linux64 tests, and the same under valgrind memcheck;
 #   the linux64 tests under AddressSanitizer (with leak detection) and UBSan;
 #   the linux32 tests under qemu-i386, plain and under UBSan;
-#   the checks of the win32 DLL image;
+#   the win32 tests under Wine: the whole suite against prnstat.dll, the
+#   loader tests and the checks of the DLL image;
+#   statusdump and statusdump.exe over every sample and fuzz input, compared;
 #   each fuzz target for a short while (FUZZ_SECONDS, default 60);
 #   the benchmark suite once, so that it keeps building and running.
 set -euo pipefail
@@ -12,7 +14,19 @@ scripts/ensure-deps.sh
 
 export PRNSTAT_WERROR=ON
 presets=(linux64 linux64-asan linux32 linux32-ubsan win32)
-stages=0  # test stages passed; any failure stops the script first
+stages=0  # test stages passed
+stage="build"
+# Says at the end what really happened: how many stages passed and, when one
+# failed, which (set -e stops the script at the failure).
+report() {
+  local status=$?
+  if ((status == 0)); then
+    echo "stages: $stages passed, 0 failed"
+  else
+    echo "stages: $stages passed, 1 failed ($stage, exit status $status)"
+  fi
+}
+trap report EXIT
 
 for preset in "${presets[@]}"; do
   echo "== build $preset"
@@ -22,11 +36,19 @@ done
 
 for preset in "${presets[@]}"; do
   echo "== test $preset"
+  stage="test $preset"
   ctest --preset "$preset"
   stages=$((stages + 1))
 done
 
+echo "== the same replies, the same records: statusdump (linux64) and statusdump.exe (Wine)"
+stage="platform comparison"
+tests/statusdump/compare_platforms.py build/linux64/tools/statusdump/statusdump \
+  scripts/wine-run.sh build/win32/bin/statusdump.exe
+stages=$((stages + 1))
+
 echo "== valgrind memcheck linux64"
+stage="valgrind"
 for program in tests/prnstat_unit_tests tests/prnstat_host_tests; do
   valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=all \
     "build/linux64/$program" --gtest_brief=1
@@ -37,12 +59,13 @@ for target in zkr packet api; do
 done
 stages=$((stages + 1))
 
+stage="fuzzing"
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 stages=$((stages + 1))
 
 echo "== benchmarks, once with a minimal time (timings are not checked)"
+stage="benchmarks"
 cmake --preset linux64-release >/dev/null
 cmake --build --preset linux64-release
 build/linux64-release/bench/prnstat_bench --benchmark_min_time=0.01
 stages=$((stages + 1))
-echo "stages: $stages passed, 0 failed"

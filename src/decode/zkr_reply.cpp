@@ -40,8 +40,12 @@ constexpr std::size_t kCode2Run = 100;
 constexpr std::size_t kFlagsHigh = 104;
 constexpr std::size_t kCode1Run = 105;
 constexpr std::size_t kStatesA = 113;
-constexpr std::size_t kSubStatus = 127;  // 16-bit
+constexpr std::size_t kSpareField1 = 119;  // 32-bit, not mapped
+constexpr std::size_t kSpareField2 = 123;  // 32-bit, not mapped
+constexpr std::size_t kSubStatus = 127;    // 16-bit
+constexpr std::size_t kSpareField3 = 129;  // 32-bit, not mapped
 constexpr std::size_t kRawValues = 135;
+constexpr std::size_t kSpareField4 = 142;  // 16-bit, not mapped
 
 constexpr std::size_t kFirstRunPairs = kName;                        // 20
 constexpr std::size_t kSecondRunPairs = kZkrBlockSize - kSecondRun;  // 62
@@ -107,12 +111,14 @@ void ConvertBigEndianFields(BlockBytes block) noexcept {
   BigEndian16ToHost<88>(block);
   BigEndian16ToHost<90>(block);
   BigEndian16ToHost<127>(block);
-  BigEndian16ToHost<142>(block);
   BigEndian32ToHost<6>(block);
   BigEndian32ToHost<10>(block);
-  BigEndian32ToHost<119>(block);
-  BigEndian32ToHost<123>(block);
-  BigEndian32ToHost<129>(block);
+  // Mapped to no field, yet converted like the rest: a long array B takes its
+  // levels from block bytes 96 onwards, through these fields, in host order.
+  BigEndian32ToHost<kSpareField1>(block);
+  BigEndian32ToHost<kSpareField2>(block);
+  BigEndian32ToHost<kSpareField3>(block);
+  BigEndian16ToHost<kSpareField4>(block);
 }
 
 // StatusDetail.state: 1 when detail bit 8 is set; otherwise 0 when the flag

@@ -1,7 +1,13 @@
 // The ZKR text reply, end to end through CreateStatusInfo.
 #include "decode/zkr_reply.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +293,171 @@ INSTANTIATE_TEST_SUITE_P(Rules, ZkrDetailStateTest,
                                            DetailStateCase{"Low12", 0, 0x12, 0x00, 0xFF},
                                            DetailStateCase{"Low02", 0, 0x02, 0x00, 0x01},
                                            DetailStateCase{"LowFF", 0, 0xFF, 0x00, 0x01}),
+                         CaseName());
+
+// Which block bytes a record depends on, found by changing one byte of the
+// 146-byte block at a time, and where each changed byte lands in the record.
+// Array B's levels run from byte 96 to the end of the block, so with long
+// arrays they take the bytes of the big-endian fields that nothing else maps:
+// those bytes must reach the record in host order too.
+struct ReadSetCase {
+  const char* name;
+  std::uint32_t countA, countB, countC;
+};
+
+class ZkrReadSetTest : public ZkrReplyTest, public ::testing::WithParamInterface<ReadSetCase> {};
+
+// The reply's big-endian fields, by their first block byte.
+constexpr std::array<std::size_t, 9> kBigEndian16 = {2, 14, 16, 18, 85, 88, 90, 127, 142};
+constexpr std::array<std::size_t, 5> kBigEndian32 = {6, 10, 119, 123, 129};
+
+// Where a byte the reply sends at `position` sits once its field is in host
+// order.
+std::size_t HostPosition(std::size_t position) {
+  for (const std::size_t field : kBigEndian16) {
+    if (position == field || position == field + 1) return 2 * field + 1 - position;
+  }
+  for (const std::size_t field : kBigEndian32) {
+    if (position >= field && position < field + 4) return 2 * field + 3 - position;
+  }
+  return position;
+}
+
+// What changing one host-order block byte does to the record: record offsets
+// that must then hold that byte, and record offsets that may change with it.
+struct Effects {
+  std::vector<std::size_t> copies;
+  std::set<std::size_t> derived;
+};
+
+std::map<std::size_t, Effects> EffectsFor(const ReadSetCase& c) {
+  const ExpectedLayout layout = LayoutFor(c.countA, c.countB, c.countC);
+  std::map<std::size_t, Effects> effects;
+  const auto copy = [&](std::size_t at, std::size_t offset) {
+    effects[at].copies.push_back(offset);
+  };
+  const auto derive = [&](std::size_t at, std::size_t offset) {
+    effects[at].derived.insert(offset);
+  };
+  const auto deriveConditions = [&](std::size_t at) {
+    for (std::size_t i = 0; i < 8; ++i) derive(at, offsetof(StatusInfo, conditionMask) + i);
+  };
+
+  copy(1, offsetof(StatusInfo, printerState));
+  copy(2, offsetof(StatusInfo, statusCode));
+  copy(3, offsetof(StatusInfo, statusCode) + 1);
+  copy(4, offsetof(StatusInfo, statusFlags));
+  copy(104, offsetof(StatusInfo, statusFlags) + 1);
+  copy(127, offsetof(StatusInfo, subStatus));
+  copy(128, offsetof(StatusInfo, subStatus) + 1);
+  copy(90, offsetof(StatusInfo, alertBits));
+  copy(91, offsetof(StatusInfo, alertBits) + 1);
+  copy(85, offsetof(StatusInfo, counter1));
+  copy(86, offsetof(StatusInfo, counter1) + 1);
+  copy(88, offsetof(StatusInfo, counter2));
+  copy(89, offsetof(StatusInfo, counter2) + 1);
+  copy(97, offsetof(StatusInfo, level1));
+  copy(98, offsetof(StatusInfo, level2));
+  for (const std::size_t at : {2, 3, 4, 90, 91, 104}) deriveConditions(at);
+
+  const std::size_t detail = layout.detail;
+  copy(5, detail + offsetof(StatusDetail, code));
+  for (std::size_t i = 0; i < 2; ++i) {
+    copy(14 + i, detail + offsetof(StatusDetail, value1) + i);
+    copy(16 + i, detail + offsetof(StatusDetail, value2) + i);
+  }
+  for (std::size_t i = 0; i < 4; ++i) copy(10 + i, detail + offsetof(StatusDetail, bits) + i);
+  for (const std::size_t at : {4, 104, 10, 11, 12, 13}) {
+    derive(at, detail + offsetof(StatusDetail, state));
+  }
+
+  // The blank name is trimmed away; a character in it keeps the blanks before it.
+  for (std::size_t i = 0; i < 64; ++i) {
+    copy(20 + i, layout.name + i);
+    for (std::size_t before = 0; before < i; ++before) derive(20 + i, layout.name + before);
+  }
+
+  for (std::size_t i = 0; i < c.countA; ++i) {
+    const std::size_t item = layout.itemsA + 4 * i;
+    copy(95 - i, item + offsetof(LevelItem, level));
+    derive(95 - i, item + offsetof(LevelItem, valid));
+    derive(113, item + offsetof(LevelItem, state));
+  }
+  for (std::size_t i = 0; i < c.countB; ++i) {
+    const std::size_t item = layout.itemsB + 4 * i;
+    copy(96 + i, item + offsetof(LevelItem, level));
+    derive(96 + i, item + offsetof(LevelItem, valid));
+  }
+  for (std::size_t i = 0; i < c.countC; ++i) {
+    const std::size_t item = layout.itemsC + 8 * i;
+    copy(105 + i, item + offsetof(ValueItem, code1));
+    copy(100 + i, item + offsetof(ValueItem, code2));
+    for (const std::size_t offset :
+         {offsetof(ValueItem, valid), offsetof(ValueItem, value), offsetof(ValueItem, value) + 1}) {
+      derive(135 + i, item + offset);
+    }
+  }
+  return effects;
+}
+
+// The record's bytes with its five pointer fields zeroed, since those differ
+// between any two records.
+std::vector<std::uint8_t> ComparableBytes(const StatusInfo& record) {
+  const auto block = BlockBytes(record);
+  std::vector<std::uint8_t> bytes(block.begin(), block.end());
+  for (const std::size_t field :
+       {offsetof(StatusInfo, detail), offsetof(StatusInfo, name), offsetof(StatusInfo, itemsA),
+        offsetof(StatusInfo, itemsB), offsetof(StatusInfo, itemsC)}) {
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(field), 4, 0);
+  }
+  return bytes;
+}
+
+TEST_P(ZkrReadSetTest, ReadsExactlyTheMappedBytesInHostOrder) {
+  const ReadSetCase& c = GetParam();
+  prnstat::SetBaseInfo(c.countA, c.countB, c.countC);
+  const ZkrImage base;
+  const auto baseline = Create(base.Encode(), PRNSTAT_FORM_ZKR);
+  ASSERT_EQ(baseline.result, RESULT_OK);
+  const auto before = ComparableBytes(*baseline.record);
+  const auto effects = EffectsFor(c);
+
+  std::set<std::size_t> read, expected;
+  for (std::size_t position = 1; position < kZkrBlockSize; ++position) {  // 0: reply kind
+    SCOPED_TRACE(::testing::Message() << "block byte " << position);
+    ZkrImage image = base;
+    const auto value = static_cast<std::uint8_t>(base.block[position] ^ 0x5A);
+    image.Byte(position, value);
+    const auto created = Create(image.Encode(), PRNSTAT_FORM_ZKR);
+    ASSERT_EQ(created.result, RESULT_OK);
+    const auto after = ComparableBytes(*created.record);
+    ASSERT_EQ(after.size(), before.size());
+
+    const auto found = effects.find(HostPosition(position));
+    if (found != effects.end()) expected.insert(position);
+    std::set<std::size_t> allowed;
+    if (found != effects.end()) {
+      allowed = found->second.derived;
+      for (const std::size_t offset : found->second.copies) {
+        EXPECT_EQ(after[offset], value) << "record offset " << offset;
+        allowed.insert(offset);
+      }
+    }
+    for (std::size_t offset = 0; offset < after.size(); ++offset) {
+      if (after[offset] == before[offset]) continue;
+      read.insert(position);
+      EXPECT_TRUE(allowed.contains(offset)) << "record offset " << offset << " changed";
+    }
+  }
+  EXPECT_EQ(read, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ZkrReadSetTest,
+                         ::testing::Values(ReadSetCase{"None", 0, 0, 0},
+                                           ReadSetCase{"Usual", 4, 1, 6},
+                                           ReadSetCase{"ArrayBEndsInsideAField", 1, 29, 2},
+                                           ReadSetCase{"LongestArrayB", 0, 50, 0},
+                                           ReadSetCase{"All", 4, 50, 6}),
                          CaseName());
 
 TEST_F(ZkrReplyTest, DecodeZkrBlockConvertsBigEndianFields) {

@@ -1,17 +1,14 @@
-// A host's view: load libprnstat.so by name, find the exports, and read a
-// record through its own pointer fields (real addresses on 32-bit builds).
-#include <dlfcn.h>
-
-#include <cinttypes>
-#include <cstdio>
+// A host's view: load the built module by name (libprnstat.so, or
+// prnstat.dll under Wine), find the exports, and read a record through its
+// own pointer fields (real addresses on 32-bit builds).
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "prnstat.h"
+#include "support/loaded_module.h"
 #include "support/reply_builders.h"
 
 #ifndef PRNSTAT_MODULE_PATH
@@ -24,8 +21,8 @@ namespace {
 class HostLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    module_ = dlopen(PRNSTAT_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module_, nullptr) << dlerror();
+    module_ = std::make_unique<LoadedModule>(PRNSTAT_MODULE_PATH);
+    ASSERT_TRUE(module_->Loaded()) << module_->Error();
     Find(create_, "CreateStatusInfo");
     Find(clone_, "CloneStatusInfo");
     Find(remove_, "DeleteStatusInfo");
@@ -38,17 +35,13 @@ class HostLoadTest : public ::testing::Test {
     Find(getIDString_, "GetIDString");
     Find(getPaperSzResourceID_, "GetPaperSzResourceID");
   }
-  void TearDown() override {
-    if (module_ != nullptr) dlclose(module_);
-  }
-
   template <typename Function>
   void Find(Function*& function, const char* name) {
-    function = reinterpret_cast<Function*>(dlsym(module_, name));
+    function = module_->FindAs<Function>(name);
     ASSERT_NE(function, nullptr) << name << " is not exported";
   }
 
-  void* module_ = nullptr;
+  std::unique_ptr<LoadedModule> module_;
   decltype(&::CreateStatusInfo) create_ = nullptr;
   decltype(&::CloneStatusInfo) clone_ = nullptr;
   decltype(&::DeleteStatusInfo) remove_ = nullptr;
@@ -61,13 +54,6 @@ class HostLoadTest : public ::testing::Test {
   decltype(&::GetIDString) getIDString_ = nullptr;
   decltype(&::GetPaperSzResourceID) getPaperSzResourceID_ = nullptr;
 };
-
-TEST_F(HostLoadTest, InternalOperationsAreNotExported) {
-  for (const char* name : {"_ZN7prnstat13ReadZkrStatusERK10StatusInfoSt4spanIKhLj4294967295EE",
-                           "ReadZkrStatus", "ClassifyStatus", "FillStateItems", "DllMain"}) {
-    EXPECT_EQ(dlsym(module_, name), nullptr) << name;
-  }
-}
 
 TEST_F(HostLoadTest, CreatesReadsClonesAndReleasesRecords) {
   ASSERT_EQ(setBaseInfo_(4, 1, 6), RESULT_OK);
@@ -145,32 +131,15 @@ TEST_F(HostLoadTest, ReadsDependencyTablesThroughTheirAddresses) {
   EXPECT_EQ(0, std::memcmp(table2, table2Start, 8));
 }
 
-// The permissions of the mapping that holds `address`, from /proc/self/maps
-// ("r--p", "rw-p", ...); empty when no mapping holds it.
-std::string MappingPermissions(const void* address) {
-  const auto target = reinterpret_cast<std::uintptr_t>(address);
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
-    std::uintmax_t start = 0, end = 0;
-    char permissions[5] = {};
-    if (std::sscanf(line.c_str(), "%jx-%jx %4s", &start, &end, permissions) == 3 &&
-        target >= start && target < end) {
-      return permissions;
-    }
-  }
-  return "";
-}
-
 TEST_F(HostLoadTest, TablesOneToEightAreReadOnlyAndTableNineIsWritable) {
   DependTableInfo infos[9] = {};
   ASSERT_EQ(getDependTableInfo_(-1, infos, sizeof infos, nullptr), 9);
   const void* anchor = reinterpret_cast<const void*>(getDependTableInfo_);
   for (int i = 0; i < 9; ++i) {
-    const std::string permissions = MappingPermissions(PRNSTAT_ADDRESS(infos[i].rows, anchor));
-    ASSERT_EQ(permissions.size(), 4u) << "table " << i + 1 << " lies in no mapping";
-    EXPECT_EQ(permissions[0], 'r') << "table " << i + 1;
-    EXPECT_EQ(permissions[1], i == 8 ? 'w' : '-') << "table " << i + 1;
+    const auto access = AccessAt(PRNSTAT_ADDRESS(infos[i].rows, anchor));
+    ASSERT_TRUE(access.has_value()) << "table " << i + 1 << " lies in no mapping";
+    EXPECT_TRUE(access->readable) << "table " << i + 1;
+    EXPECT_EQ(access->writable, i == 8) << "table " << i + 1;
   }
 }
 

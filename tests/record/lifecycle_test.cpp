@@ -227,6 +227,51 @@ TEST_F(LifecycleTest, CopyConsumeDataRefusesRecordsWhoseSizeDisagreesWithTheirCo
   record->countC = 0;
 }
 
+// One record damaged, the other sound: counts the block cannot hold under the
+// sound size (so that, were the damage let through, the equal sizes would let
+// the header fields be copied), or a size the counts do not give.
+struct DamagedCopyCase {
+  const char* name;
+  bool damageSource;
+  std::uint32_t infoSize;  // written to the damaged record
+  std::uint32_t countC;    // written to the damaged record
+};
+
+class CopyConsumeDamagedTest : public LifecycleTest,
+                               public ::testing::WithParamInterface<DamagedCopyCase> {};
+
+constexpr std::uint32_t kSoundSize = 353;  // counts 4, 1, 6
+constexpr std::uint32_t kSoundCountC = 6;
+
+TEST_P(CopyConsumeDamagedTest, RefusesAndLeavesTheDestinationAsItWas) {
+  const DamagedCopyCase& c = GetParam();
+  prnstat::SetBaseInfo(4, 1, kSoundCountC);
+  const auto from = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);
+  const auto to = Create(ConsumableReply(4028, 40).Encode(), PRNSTAT_FORM_ZKR);
+  ASSERT_EQ(from.result, RESULT_OK);
+  ASSERT_EQ(to.result, RESULT_OK);
+  ASSERT_EQ(to.record->infoSize, kSoundSize);
+  StatusInfo& damaged = c.damageSource ? *from.record : *to.record;
+  damaged.infoSize = c.infoSize;
+  damaged.countC = c.countC;
+  // The whole block, whatever size a damaged header claims.
+  const auto* destination = reinterpret_cast<const std::uint8_t*>(to.record.get());
+  const std::vector<std::uint8_t> before(destination, destination + kSoundSize);
+
+  EXPECT_EQ(prnstat::CopyConsumeData(from.record.get(), to.record.get()), ERR_BAD_PARAM);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), destination));
+  damaged.infoSize = kSoundSize;
+  damaged.countC = kSoundCountC;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, CopyConsumeDamagedTest,
+    ::testing::Values(DamagedCopyCase{"SourceCountsTooLarge", true, kSoundSize, 1000},
+                      DamagedCopyCase{"SourceSizeTooSmall", true, 345, kSoundCountC},
+                      DamagedCopyCase{"DestinationCountsTooLarge", false, kSoundSize, 1000},
+                      DamagedCopyCase{"DestinationSizeTooSmall", false, 345, kSoundCountC}),
+    CaseName());
+
 TEST_F(LifecycleTest, CopyConsumeDataNullArguments) {
   const auto created = Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR);
   EXPECT_EQ(prnstat::CopyConsumeData(nullptr, created.record.get()), ERR_BAD_PARAM);

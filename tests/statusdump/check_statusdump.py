@@ -2,7 +2,8 @@
 """statusdump from the command line: golden JSON for every sample reply, the
 exit codes and messages for bad input, and tables --json.
 
-Usage: check_statusdump.py STATUSDUMP [--update]   (run from the project root)
+Usage: check_statusdump.py [RUNNER] STATUSDUMP [--update]   (run from the project root)
+RUNNER, when given, runs the program (scripts/wine-run.sh for statusdump.exe).
 --update rewrites the golden files from the current output.
 """
 import json
@@ -12,8 +13,8 @@ import sys
 import tempfile
 import unittest
 
-STATUSDUMP = sys.argv[1]
 UPDATE = "--update" in sys.argv
+COMMAND = [argument for argument in sys.argv[1:] if argument != "--update"]
 ROOT = pathlib.Path.cwd()
 SAMPLES = sorted(p for p in (ROOT / "samples").iterdir()
                  if p.suffix in (".zkr", ".packet", ".hex"))
@@ -21,7 +22,7 @@ GOLDEN = ROOT / "tests" / "statusdump" / "golden"
 
 
 def run(*args, stdin=None):
-    return subprocess.run([STATUSDUMP, *args], input=stdin, capture_output=True, timeout=60)
+    return subprocess.run([*COMMAND, *args], input=stdin, capture_output=True, timeout=60)
 
 
 class GoldenTest(unittest.TestCase):

@@ -39,14 +39,20 @@ TEST_P(GetOrvVersionTest, WritesExactlyTheAnswer) {
 
 const std::vector<std::uint8_t> kText300 = {'3', '.', '0', '0', 0};
 const std::vector<std::uint8_t> kText100 = {'1', '.', '0', '0', 0};
+const std::vector<std::uint8_t> kNumber300 = {0x00, 0x00, 0x03, 0x00};
+const std::vector<std::uint8_t> kNumber100 = {0x00, 0x00, 0x01, 0x00};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GetOrvVersionTest,
     ::testing::Values(VersionCase{"Text300", false, 5, 1, RESULT_OK, kText300},
                       VersionCase{"Text300TooSmall", false, 4, 1, ERR_BUFFER_TOO_SMALL, {}},
-                      VersionCase{"Number300", false, 4, 2, RESULT_OK, {0x00, 0x00, 0x03, 0x00}},
+                      VersionCase{"Number300", false, 4, 2, RESULT_OK, kNumber300},
+                      VersionCase{"Number300OneToSpare", false, 5, 2, RESULT_OK, kNumber300},
                       VersionCase{"Text100LargeBuffer", false, 100, 3, RESULT_OK, kText100},
-                      VersionCase{"Number100", false, 4, 4, RESULT_OK, {0x00, 0x00, 0x01, 0x00}},
+                      VersionCase{"Text100", false, 5, 3, RESULT_OK, kText100},
+                      VersionCase{"Text100TooSmall", false, 4, 3, ERR_BUFFER_TOO_SMALL, {}},
+                      VersionCase{"Number100", false, 4, 4, RESULT_OK, kNumber100},
+                      VersionCase{"Number100TooSmall", false, 3, 4, ERR_BUFFER_TOO_SMALL, {}},
                       VersionCase{"NumberSize3", false, 3, 2, ERR_BUFFER_TOO_SMALL, {}},
                       VersionCase{"NumberSize0", false, 0, 2, ERR_BUFFER_TOO_SMALL, {}},
                       VersionCase{"NumberSizeNegative", false, -1, 2, ERR_BUFFER_TOO_SMALL, {}},
@@ -55,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"TypeMinus1", false, 100, -1, ERR_BAD_PARAM, {}},
                       VersionCase{"TypeBeforeSize", false, 0, 5, ERR_BAD_PARAM, {}},
                       VersionCase{"NullValidType", true, 100, 1, ERR_BAD_PARAM, {}},
+                      VersionCase{"NullNumber300", true, 4, 2, ERR_BAD_PARAM, {}},
+                      VersionCase{"NullNumber100BeforeSize", true, 0, 4, ERR_BAD_PARAM, {}},
                       VersionCase{"NullBeforeType", true, 100, 7, ERR_BAD_PARAM, {}}),
     test::CaseName());
 

@@ -133,6 +133,9 @@ int Decode(const DecodeOptions& options) {
 int main(int argc, char** argv) {
   CLI::App app{"Shows what the printer status module makes of captured replies."};
   app.require_subcommand(1);
+  // Options start with '-' on every platform, so that a path such as /tmp/x
+  // (as a Windows program sees a Unix path under Wine) is never taken for one.
+  app.allow_windows_style_options(false);
 
   DecodeOptions decode;
   CLI::App* decodeCommand = app.add_subcommand("decode", "Decode captured replies");

@@ -5,6 +5,13 @@
 #include <iostream>
 #include <iterator>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#endif
+
 namespace statusdump {
 
 const char* FormName(Form form) {
@@ -13,6 +20,10 @@ const char* FormName(Form form) {
 
 std::optional<std::vector<std::uint8_t>> ReadInput(const std::string& path) {
   if (path == "-") {
+#if defined(_WIN32)
+    // Reply bytes as they are: no CR-LF translation, no end at a 0x1A byte.
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
     std::cin >> std::noskipws;
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(std::cin),
                                      std::istreambuf_iterator<char>());
