@@ -4,7 +4,17 @@
  * The module turns the raw bytes of one printer status reply into one
  * contiguous StatusInfo record and hands out the model's constant tables.
  * Every layout below is read by the host byte for byte: offsets and sizes
- * are fixed and checked at compile time. Plain C (C11) and C++.
+ * are fixed and checked at compile time.
+ *
+ * Languages: C11 or later, C++11 or later. Older C modes (C99, or MSVC's C
+ * without /std:c11) get the layout checks through a fallback; C++ before
+ * C++11 is refused.
+ *
+ * prnstat.dll is a 32-bit Windows module (i686); a host that loads it is a
+ * 32-bit program. Link with prnstat.lib (MSVC-style tools), libprnstat.dll.a
+ * (mingw) or the CMake package, or load the DLL at run time and find the
+ * exports by name or by ordinal (PRNSTAT_ORDINAL_*), calling them through
+ * the PFN_* types below, which carry the calling convention.
  *
  * All multi-byte fields are little-endian. Pointer fields are 32 bits wide:
  * on a 32-bit host they are real pointers into the record or the module; on
@@ -13,6 +23,40 @@
  */
 #ifndef PRNSTAT_H
 #define PRNSTAT_H
+
+/* File version of the module. The version resource of prnstat.dll and the
+ * build take their numbers from here. */
+#define PRNSTAT_VERSION_MAJOR 3
+#define PRNSTAT_VERSION_MINOR 2
+#define PRNSTAT_VERSION_PATCH 0
+#define PRNSTAT_VERSION_TWEAK 0
+#define PRNSTAT_VERSION_STRING "3.2.0.0"
+
+/* Ordinal of each export in prnstat.dll (there is no ordinal 1). */
+#define PRNSTAT_ORDINAL_CreateStatusInfo 2
+#define PRNSTAT_ORDINAL_CloneStatusInfo 3
+#define PRNSTAT_ORDINAL_DeleteStatusInfo 4
+#define PRNSTAT_ORDINAL_SetBaseInfo 5
+#define PRNSTAT_ORDINAL_GetOrvVersion 6
+#define PRNSTAT_ORDINAL_ExecDependProc 7
+#define PRNSTAT_ORDINAL_GetDependTableInfo 8
+#define PRNSTAT_ORDINAL_GetIDValue 9
+#define PRNSTAT_ORDINAL_GetIDString 10
+#define PRNSTAT_ORDINAL_GetPaperSzResourceID 11
+#define PRNSTAT_ORDINAL_CopyConsumeData 12
+
+/* The resource compiler reads only the numbers above. */
+#ifndef RC_INVOKED
+
+#if defined(_WIN64)
+#error "prnstat.dll is a 32-bit module: build the host for 32-bit Windows (i686)"
+#endif
+#if defined(__cplusplus) && !defined(_MSVC_LANG) && __cplusplus < 201103L
+#error "prnstat.h needs C++11 or later"
+#endif
+#if defined(_MSVC_LANG) && _MSVC_LANG < 201103L
+#error "prnstat.h needs C++11 or later"
+#endif
 
 #include <stddef.h>
 #include <stdint.h>
@@ -63,20 +107,38 @@ static inline const void* prnstat_near_address(uint32_t low, const void* anchor)
 #define PRNSTAT_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
 #define PRNSTAT_NOEXCEPT noexcept
 extern "C" {
-#else
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define PRNSTAT_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
+#define PRNSTAT_NOEXCEPT
+#else
+/* Before C11: an array of negative size stops the build instead. */
+#define PRNSTAT_JOIN2(a, b) a##b
+#define PRNSTAT_JOIN(a, b) PRNSTAT_JOIN2(a, b)
+#define PRNSTAT_STATIC_ASSERT(cond, msg) \
+  typedef char PRNSTAT_JOIN(prnstat_layout_check_, __LINE__)[(cond) ? 1 : -1]
 #define PRNSTAT_NOEXCEPT
 #endif
 
 /* ---- Result codes. Zero or a positive count is success. ---- */
+/* Success (GetIDString and GetDependTableInfo return a count of 0 or more). */
 #define RESULT_OK 0
+/* A binary packet with status code 16 lacks the detail state that code needs. */
 #define ERR_FAILED (-1)
+/* A memory request of the module failed; nothing was made. */
 #define ERR_NO_MEMORY (-101)
+/* GetIDString was given a null buffer. */
 #define ERR_NULL_BUFFER (-102)
+/* The caller's buffer is smaller than what is to be written into it. */
 #define ERR_BUFFER_TOO_SMALL (-105)
+/* A well-formed ZKR reply that is not a status reply (its kind is not 0x51). */
 #define ERR_UNEXPECTED_REPLY (-107)
+/* Malformed reply: no ZKR prefix, a non-hex digit, or no packet signature. */
 #define ERR_BAD_REPLY (-111)
+/* A reply too short for its form, or two records of different shapes. */
 #define ERR_BAD_SIZE (-112)
+/* A null or unknown argument, counts beyond what the reply carries, status
+ * code 0, a record whose size disagrees with its counts, or a block size
+ * beyond 32 bits. ExecDependProc always returns it. */
 #define ERR_BAD_PARAM (-113)
 
 /* Resource number GetPaperSzResourceID answers for a code it does not know. */
@@ -182,6 +244,39 @@ typedef struct StatusEntry {
   uint32_t reserved2;
 } StatusEntry;
 
+/* Row of dependency table 1: class numbers of status entries. */
+typedef struct ClassEntry {
+  int32_t key;
+  uint32_t classNumber;
+  uint32_t classFlags;
+} ClassEntry;
+
+/* Row of dependency tables 2 and 7: tagged codes. */
+typedef struct TaggedCodeEntry {
+  uint32_t kind;
+  uint32_t taggedCode; /* top four bits a tag, low 28 bits a number */
+} TaggedCodeEntry;
+
+/* Row of dependency table 3: one or two IDs for a code and sub-index of
+ * table 5. */
+typedef struct SubIndexIdEntry {
+  int32_t lowCode;
+  int32_t subIndex;
+  uint32_t firstId;
+  uint32_t secondId;
+  uint32_t reserved;
+} SubIndexIdEntry;
+
+/* Row of dependency table 8: a single number. */
+typedef struct NumberEntry {
+  uint32_t number;
+} NumberEntry;
+
+/* Row of dependency table 9: one zero row, in the module's writable data. */
+typedef struct ZeroEntry {
+  uint32_t words[2];
+} ZeroEntry;
+
 /* ---- Layout checks, one line a field ---- */
 #define PRNSTAT_CHECK_FIELD(type, field, offset) \
   PRNSTAT_STATIC_ASSERT(offsetof(type, field) == (offset), #type "." #field " offset")
@@ -266,46 +361,111 @@ PRNSTAT_CHECK_FIELD(StatusEntry, classNumber, 56);
 PRNSTAT_CHECK_FIELD(StatusEntry, markFlags, 60);
 PRNSTAT_CHECK_FIELD(StatusEntry, reserved2, 64);
 
-/* ---- Exports (ordinals 2 to 12) ---- */
+PRNSTAT_CHECK_SIZE(ClassEntry, 12);
+PRNSTAT_CHECK_FIELD(ClassEntry, key, 0);
+PRNSTAT_CHECK_FIELD(ClassEntry, classNumber, 4);
+PRNSTAT_CHECK_FIELD(ClassEntry, classFlags, 8);
+
+PRNSTAT_CHECK_SIZE(TaggedCodeEntry, 8);
+PRNSTAT_CHECK_FIELD(TaggedCodeEntry, kind, 0);
+PRNSTAT_CHECK_FIELD(TaggedCodeEntry, taggedCode, 4);
+
+PRNSTAT_CHECK_SIZE(SubIndexIdEntry, 20);
+PRNSTAT_CHECK_FIELD(SubIndexIdEntry, lowCode, 0);
+PRNSTAT_CHECK_FIELD(SubIndexIdEntry, subIndex, 4);
+PRNSTAT_CHECK_FIELD(SubIndexIdEntry, firstId, 8);
+PRNSTAT_CHECK_FIELD(SubIndexIdEntry, secondId, 12);
+PRNSTAT_CHECK_FIELD(SubIndexIdEntry, reserved, 16);
+
+PRNSTAT_CHECK_SIZE(NumberEntry, 4);
+PRNSTAT_CHECK_FIELD(NumberEntry, number, 0);
+
+PRNSTAT_CHECK_SIZE(ZeroEntry, 8);
+PRNSTAT_CHECK_FIELD(ZeroEntry, words, 0);
+
+/* ---- Exports (ordinals 2 to 12) ----
+ * Each is declared twice over: as a function, for hosts that link with the
+ * import library, and as a PFN_ pointer type, for hosts that load the DLL
+ * at run time (GetProcAddress by name or by PRNSTAT_ORDINAL_*). */
 
 /* 2: builds a record from one reply. form: PRNSTAT_FORM_ZKR (any non-zero
- * value) or PRNSTAT_FORM_PACKET. *out is null on every failure. */
+ * value) or PRNSTAT_FORM_PACKET; `reserved` is never read. *out is null on
+ * every failure; on success the host owns the record and releases it with
+ * DeleteStatusInfo. The block is sized from the SetBaseInfo counts; a size
+ * beyond 32 bits is refused with ERR_BAD_PARAM before any allocation. A ZKR
+ * reply carries at most 4, 50 and 6 items: larger counts give ERR_BAD_PARAM. */
 PRNSTAT_API int32_t PRNSTAT_CALL CreateStatusInfo(StatusInfo** out, const void* reply,
                                                   uint32_t replyLength, uint32_t reserved,
                                                   uint32_t form) PRNSTAT_NOEXCEPT;
-/* 3: makes an independent copy of a record. */
+typedef int32_t(PRNSTAT_CALL* PFN_CreateStatusInfo)(StatusInfo** out, const void* reply,
+                                                    uint32_t replyLength, uint32_t reserved,
+                                                    uint32_t form);
+
+/* 3: makes an independent copy of a record. A record whose infoSize
+ * disagrees with the size its own counts give is refused (ERR_BAD_PARAM). */
 PRNSTAT_API int32_t PRNSTAT_CALL CloneStatusInfo(StatusInfo** out,
                                                  const StatusInfo* source) PRNSTAT_NOEXCEPT;
-/* 4: releases a record. */
+typedef int32_t(PRNSTAT_CALL* PFN_CloneStatusInfo)(StatusInfo** out, const StatusInfo* source);
+
+/* 4: releases a record made by CreateStatusInfo or CloneStatusInfo. */
 PRNSTAT_API int32_t PRNSTAT_CALL DeleteStatusInfo(StatusInfo* record) PRNSTAT_NOEXCEPT;
-/* 5: sets the item counts of records created afterwards. */
+typedef int32_t(PRNSTAT_CALL* PFN_DeleteStatusInfo)(StatusInfo* record);
+
+/* 5: sets the item counts of records created afterwards (all 0 at load). */
 PRNSTAT_API int32_t PRNSTAT_CALL SetBaseInfo(uint32_t countA, uint32_t countB,
                                              uint32_t countC) PRNSTAT_NOEXCEPT;
+typedef int32_t(PRNSTAT_CALL* PFN_SetBaseInfo)(uint32_t countA, uint32_t countB,
+                                               uint32_t countC);
+
 /* 6: version versionType 1 to 4: "3.00", 0x30000, "1.00", 0x10000. Writes 5
  * bytes (text with its NUL) or 4 bytes (number), nothing more. */
 PRNSTAT_API int32_t PRNSTAT_CALL GetOrvVersion(void* buffer, int32_t bufferSize,
                                                int32_t versionType) PRNSTAT_NOEXCEPT;
+typedef int32_t(PRNSTAT_CALL* PFN_GetOrvVersion)(void* buffer, int32_t bufferSize,
+                                                 int32_t versionType);
+
 /* 7: this model has no dependent procedures; always ERR_BAD_PARAM. */
 PRNSTAT_API int32_t PRNSTAT_CALL ExecDependProc(uint32_t argument1, uint32_t argument2,
                                                 uint32_t argument3, uint32_t argument4,
                                                 uint32_t argument5) PRNSTAT_NOEXCEPT;
-/* 8: describes dependency table tableId (1 to 9), or all nine for -1.
- * Returns the number of descriptors written; when bufferSize is too small,
- * ERR_BUFFER_TOO_SMALL with the needed size in *neededSize. */
+typedef int32_t(PRNSTAT_CALL* PFN_ExecDependProc)(uint32_t argument1, uint32_t argument2,
+                                                  uint32_t argument3, uint32_t argument4,
+                                                  uint32_t argument5);
+
+/* 8: describes dependency table tableId (1 to 9), all nine for -1, or, for
+ * 0, one empty descriptor (tableId, rowSize and rowCount 0; rows and
+ * reserved keep the caller's values). Returns the number of descriptors
+ * written (1, or 9 for -1). When bufferSize is smaller than 20 bytes a
+ * descriptor, returns ERR_BUFFER_TOO_SMALL, stores the size needed through
+ * neededSize and leaves the array as it was; neededSize may be null, and is
+ * written only then. */
 PRNSTAT_API int32_t PRNSTAT_CALL GetDependTableInfo(int32_t tableId, DependTableInfo* infos,
                                                     int32_t bufferSize,
                                                     int32_t* neededSize) PRNSTAT_NOEXCEPT;
+typedef int32_t(PRNSTAT_CALL* PFN_GetDependTableInfo)(int32_t tableId, DependTableInfo* infos,
+                                                      int32_t bufferSize, int32_t* neededSize);
+
 /* 9: the model's number for an ID. */
 PRNSTAT_API int32_t PRNSTAT_CALL GetIDValue(int32_t id, int32_t* value) PRNSTAT_NOEXCEPT;
+typedef int32_t(PRNSTAT_CALL* PFN_GetIDValue)(int32_t id, int32_t* value);
+
 /* 10: the model's text for an ID, NUL-terminated; returns its length. */
 PRNSTAT_API int32_t PRNSTAT_CALL GetIDString(int32_t id, char* buffer,
                                              int32_t bufferSize) PRNSTAT_NOEXCEPT;
+typedef int32_t(PRNSTAT_CALL* PFN_GetIDString)(int32_t id, char* buffer, int32_t bufferSize);
+
 /* 11: the host's paper-size resource number for a paper size code. */
 PRNSTAT_API int32_t PRNSTAT_CALL GetPaperSzResourceID(int32_t paperSize,
                                                       int32_t* resourceID) PRNSTAT_NOEXCEPT;
-/* 12: carries the consumable part of one record into another of its shape. */
+typedef int32_t(PRNSTAT_CALL* PFN_GetPaperSzResourceID)(int32_t paperSize, int32_t* resourceID);
+
+/* 12: carries the consumable part of one record into another of its shape
+ * (same size and counts, else ERR_BAD_SIZE). A record whose infoSize
+ * disagrees with its own counts is refused (ERR_BAD_PARAM), nothing written. */
 PRNSTAT_API int32_t PRNSTAT_CALL CopyConsumeData(const StatusInfo* source,
                                                  StatusInfo* destination) PRNSTAT_NOEXCEPT;
+typedef int32_t(PRNSTAT_CALL* PFN_CopyConsumeData)(const StatusInfo* source,
+                                                   StatusInfo* destination);
 
 #if defined(__cplusplus)
 } /* extern "C" */
@@ -313,12 +473,23 @@ PRNSTAT_API int32_t PRNSTAT_CALL CopyConsumeData(const StatusInfo* source,
 #include <memory>
 
 namespace prnstat {
-/* Owns a record and releases it through the module. */
+/* Owns a record and releases it through the module. A host linked with the
+ * import library uses the default; a host that loads the DLL at run time
+ * passes the DeleteStatusInfo it found:
+ *   prnstat::StatusInfoPtr record(raw, prnstat::StatusInfoDeleter(deleteFound));
+ * Only the default constructor refers to the imported DeleteStatusInfo, so a
+ * host that never uses it needs no import library. */
 struct StatusInfoDeleter {
-  void operator()(StatusInfo* record) const noexcept { ::DeleteStatusInfo(record); }
+  PFN_DeleteStatusInfo release;
+  StatusInfoDeleter() noexcept : release(&::DeleteStatusInfo) {}
+  explicit StatusInfoDeleter(PFN_DeleteStatusInfo function) noexcept : release(function) {}
+  void operator()(StatusInfo* record) const noexcept {
+    if (release != nullptr) release(record);
+  }
 };
 using StatusInfoPtr = std::unique_ptr<StatusInfo, StatusInfoDeleter>;
 }  // namespace prnstat
 #endif
 
+#endif /* RC_INVOKED */
 #endif /* PRNSTAT_H */

@@ -9,6 +9,7 @@ packages=(
   qemu-user                            # runs the linux32 tests
   g++-mingw-w64-i686 binutils-mingw-w64-i686  # the win32 DLL
   wine64                               # runs the win32 tests (WoW64 mode)
+  llvm lld                             # prnstat.lib (llvm-dlltool), MSVC-ABI hosts (lld-link)
   googletest                           # test framework, built from source
   python3-pefile binutils              # checks of the DLL image and the exports
   valgrind                             # memcheck of the linux64 tests

@@ -5,25 +5,25 @@
 
 extern "C" {
 
-std::int32_t WINAPI CreateStatusInfo(StatusInfo** out, const void* reply, std::uint32_t replyLength,
+std::int32_t PRNSTAT_CALL CreateStatusInfo(StatusInfo** out, const void* reply, std::uint32_t replyLength,
                                      std::uint32_t /*reserved*/, std::uint32_t form) noexcept {
   return prnstat::CreateStatusInfo(out, reply, replyLength, form);
 }
 
-std::int32_t WINAPI CloneStatusInfo(StatusInfo** out, const StatusInfo* source) noexcept {
+std::int32_t PRNSTAT_CALL CloneStatusInfo(StatusInfo** out, const StatusInfo* source) noexcept {
   return prnstat::CloneStatusInfo(out, source);
 }
 
-std::int32_t WINAPI DeleteStatusInfo(StatusInfo* record) noexcept {
+std::int32_t PRNSTAT_CALL DeleteStatusInfo(StatusInfo* record) noexcept {
   return prnstat::DeleteStatusInfo(record);
 }
 
-std::int32_t WINAPI SetBaseInfo(std::uint32_t countA, std::uint32_t countB,
+std::int32_t PRNSTAT_CALL SetBaseInfo(std::uint32_t countA, std::uint32_t countB,
                                 std::uint32_t countC) noexcept {
   return prnstat::SetBaseInfo(countA, countB, countC);
 }
 
-std::int32_t WINAPI CopyConsumeData(const StatusInfo* source, StatusInfo* destination) noexcept {
+std::int32_t PRNSTAT_CALL CopyConsumeData(const StatusInfo* source, StatusInfo* destination) noexcept {
   return prnstat::CopyConsumeData(source, destination);
 }
 

@@ -82,7 +82,7 @@ constexpr EntryGroup kGroup4065{4065, 4079, 4, 0x03, 3100, 5001, 6003, 0x0000000
 
 }  // namespace
 
-constexpr std::array<ClassRow, 7> dependTable1 = {{
+constexpr std::array<ClassEntry, 7> dependTable1 = {{
     {-1, 12, 0x00010001},
     {3000, 11, 0x00010001},
     {3001, 14, 0x00000001},
@@ -92,14 +92,14 @@ constexpr std::array<ClassRow, 7> dependTable1 = {{
     {0, 0, 0x00000000},
 }};
 
-constexpr std::array<TaggedCodeRow, 4> dependTable2 = {{
+constexpr std::array<TaggedCodeEntry, 4> dependTable2 = {{
     {1, 0x20000001},
     {1, 0x10000003},
     {1, 0x10000006},
     {0, 0x00000000},
 }};
 
-constexpr std::array<SubIndexIdRow, 34> dependTable3 = {{
+constexpr std::array<SubIndexIdEntry, 34> dependTable3 = {{
     {2010, 0, 3010, 0, 0},    {2010, 1, 3011, 0, 0},    {2010, 4, 3012, 0, 0},
     {2010, 6, 3013, 3014, 0}, {2010, 7, 3015, 3016, 0}, {2010, 8, 3017, 3018, 0},
     {2010, 9, 3019, 3020, 0},  //
@@ -195,14 +195,14 @@ constexpr std::array<StatusEntry, 34> dependTable5 = {{
 
 constexpr std::array<StatusEntry, 1> dependTable6 = {{kKeylessEntry}};
 
-constexpr std::array<TaggedCodeRow, 3> dependTable7 = {{
+constexpr std::array<TaggedCodeEntry, 3> dependTable7 = {{
     {1, 0x10000006},
     {1, 0x20000001},
     {0, 0x00000000},
 }};
 
-constexpr std::array<NumberRow, 1> dependTable8 = {{{4}}};
+constexpr std::array<NumberEntry, 1> dependTable8 = {{{4}}};
 
-constinit std::array<ZeroRow, 1> dependTable9{};
+constinit std::array<ZeroEntry, 1> dependTable9{};
 
 }  // namespace prnstat

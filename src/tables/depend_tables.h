@@ -11,54 +11,18 @@
 
 namespace prnstat {
 
-// Table 1: class numbers of status entries with a key and a flag word.
-struct ClassRow {
-  std::int32_t key;
-  std::uint32_t classNumber;
-  std::uint32_t classFlags;
-};
-
-// Tables 2 and 7: tagged codes.
-struct TaggedCodeRow {
-  std::uint32_t kind;
-  std::uint32_t taggedCode;
-};
-
-// Table 3: one or two IDs for each code and sub-index of table 5.
-struct SubIndexIdRow {
-  std::int32_t lowCode;
-  std::int32_t subIndex;
-  std::uint32_t firstId;
-  std::uint32_t secondId;
-  std::uint32_t reserved;
-};
-
-// Table 8: a single number.
-struct NumberRow {
-  std::uint32_t number;
-};
-
-// Table 9: one zero row of two words, in writable memory.
-struct ZeroRow {
-  std::uint32_t words[2];
-};
-
-static_assert(sizeof(ClassRow) == 12);
-static_assert(sizeof(TaggedCodeRow) == 8);
-static_assert(sizeof(SubIndexIdRow) == 20);
-static_assert(sizeof(StatusEntry) == 68);
-static_assert(sizeof(NumberRow) == 4);
-static_assert(sizeof(ZeroRow) == 8);
-
-extern const std::array<ClassRow, 7> dependTable1;
-extern const std::array<TaggedCodeRow, 4> dependTable2;
-extern const std::array<SubIndexIdRow, 34> dependTable3;
+// The row layouts are the host's, from prnstat.h: ClassEntry (table 1),
+// TaggedCodeEntry (2 and 7), SubIndexIdEntry (3), StatusEntry (4 to 6),
+// NumberEntry (8) and ZeroEntry (9).
+extern const std::array<ClassEntry, 7> dependTable1;
+extern const std::array<TaggedCodeEntry, 4> dependTable2;
+extern const std::array<SubIndexIdEntry, 34> dependTable3;
 extern const std::array<StatusEntry, 49> dependTable4;
 extern const std::array<StatusEntry, 34> dependTable5;
 extern const std::array<StatusEntry, 1> dependTable6;
-extern const std::array<TaggedCodeRow, 3> dependTable7;
-extern const std::array<NumberRow, 1> dependTable8;
-extern std::array<ZeroRow, 1> dependTable9;  // zero at load; never written by the module
+extern const std::array<TaggedCodeEntry, 3> dependTable7;
+extern const std::array<NumberEntry, 1> dependTable8;
+extern std::array<ZeroEntry, 1> dependTable9;  // zero at load; never written by the module
 
 // Number of dependency tables; their ids run from 1.
 inline constexpr std::int32_t kDependTableCount = 9;
