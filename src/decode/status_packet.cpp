@@ -4,8 +4,8 @@
 #include <array>
 
 #include "decode/byte_order.h"
+#include "record/block_layout.h"
 #include "record/fill.h"
-#include "record/status_info.h"
 
 namespace prnstat {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "decode/byte_order.h"
 #include "decode/hex_pair.h"
+#include "record/block_layout.h"
 #include "record/fill.h"
-#include "record/status_info.h"
 
 namespace prnstat {
 namespace {

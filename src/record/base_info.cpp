@@ -1,13 +1,13 @@
 // BaseInfo: the module-wide item counts, zero until the host sets them.
-#include "record/record.h"
+#include "record/record_life_cycle.h"
 
 namespace prnstat {
 namespace {
 ItemCounts baseInfo{};
 }  // namespace
 
-std::int32_t SetBaseInfo(std::uint32_t countA, std::uint32_t countB,
-                         std::uint32_t countC) noexcept {
+std::int32_t StoreBaseInfo(std::uint32_t countA, std::uint32_t countB,
+                           std::uint32_t countC) noexcept {
   baseInfo = ItemCounts{countA, countB, countC};
   return RESULT_OK;
 }

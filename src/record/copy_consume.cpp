@@ -2,7 +2,7 @@
 // the same shape.
 #include <cstring>
 
-#include "record/record.h"
+#include "record/record_life_cycle.h"
 
 namespace prnstat {
 namespace {
@@ -24,7 +24,7 @@ void CopyConsumableHeader(const StatusInfo& source, StatusInfo& destination) noe
 
 }  // namespace
 
-std::int32_t CopyConsumeData(const StatusInfo* source, StatusInfo* destination) noexcept {
+std::int32_t CopyConsumables(const StatusInfo* source, StatusInfo* destination) noexcept {
   if (source == nullptr || destination == nullptr) {
     return ERR_BAD_PARAM;
   }

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "prnstat.h"
-#include "record/status_info.h"
+#include "record/block_layout.h"
 
 namespace prnstat {
 

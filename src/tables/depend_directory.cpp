@@ -1,7 +1,7 @@
 // The dependency table directory: where each table lies, handed to the host.
 #include <cstring>
 
-#include "interface/address_field.h"
+#include "record/address_field.h"
 #include "tables/depend_tables.h"
 
 namespace prnstat {
@@ -41,8 +41,8 @@ DependTableExtent DependTableExtentOf(std::int32_t id) noexcept {
   }
 }
 
-std::int32_t GetDependTableInfo(std::int32_t tableId, DependTableInfo* infos,
-                                std::int32_t bufferSize, std::int32_t* neededSize) noexcept {
+std::int32_t DescribeDependTables(std::int32_t tableId, DependTableInfo* infos,
+                                  std::int32_t bufferSize, std::int32_t* neededSize) noexcept {
   if (tableId < kAllTables || tableId > kDependTableCount) {
     return ERR_BAD_PARAM;
   }
@@ -78,7 +78,7 @@ std::int32_t GetDependTableInfo(std::int32_t tableId, DependTableInfo* infos,
   return count;
 }
 
-std::int32_t ExecDependProc() noexcept {
+std::int32_t RefuseDependProc() noexcept {
   return ERR_BAD_PARAM;
 }
 

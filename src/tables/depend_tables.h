@@ -40,10 +40,10 @@ DependTableExtent DependTableExtentOf(std::int32_t id) noexcept;
 // Fills descriptors for table `tableId` (0 to 9, or -1 for all nine).
 // Returns the number written, ERR_BAD_PARAM, or ERR_BUFFER_TOO_SMALL with the
 // needed size stored through `neededSize` when it is not null.
-std::int32_t GetDependTableInfo(std::int32_t tableId, DependTableInfo* infos,
-                                std::int32_t bufferSize, std::int32_t* neededSize) noexcept;
+std::int32_t DescribeDependTables(std::int32_t tableId, DependTableInfo* infos,
+                                  std::int32_t bufferSize, std::int32_t* neededSize) noexcept;
 
 // Model-dependent procedures: this model has none.
-std::int32_t ExecDependProc() noexcept;
+std::int32_t RefuseDependProc() noexcept;
 
 }  // namespace prnstat

@@ -46,7 +46,7 @@ const Row* FindRow(const std::array<Row, N>& table, std::int32_t id) noexcept {
 
 }  // namespace
 
-std::int32_t GetIDValue(std::int32_t id, std::int32_t* value) noexcept {
+std::int32_t LookUpIdValue(std::int32_t id, std::int32_t* value) noexcept {
   if (value == nullptr) {
     return ERR_BAD_PARAM;
   }
@@ -58,7 +58,7 @@ std::int32_t GetIDValue(std::int32_t id, std::int32_t* value) noexcept {
   return RESULT_OK;
 }
 
-std::int32_t GetIDString(std::int32_t id, char* buffer, std::int32_t bufferSize) noexcept {
+std::int32_t CopyIdString(std::int32_t id, char* buffer, std::int32_t bufferSize) noexcept {
   if (buffer == nullptr) {
     return ERR_NULL_BUFFER;
   }

@@ -23,7 +23,7 @@ constexpr std::array<PaperSizeRow, 35> PaperSzResourceTable = {{
 
 }  // namespace
 
-std::int32_t GetPaperSzResourceID(std::int32_t paperSize, std::int32_t* resourceID) noexcept {
+std::int32_t LookUpPaperSzResource(std::int32_t paperSize, std::int32_t* resourceID) noexcept {
   if (resourceID == nullptr) {
     return ERR_BAD_PARAM;
   }

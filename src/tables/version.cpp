@@ -20,8 +20,8 @@ constexpr std::array<std::span<const std::uint8_t>, 4> kAnswers = {
 
 }  // namespace
 
-std::int32_t GetOrvVersion(void* buffer, std::int32_t bufferSize,
-                           std::int32_t versionType) noexcept {
+std::int32_t WriteOrvVersion(void* buffer, std::int32_t bufferSize,
+                             std::int32_t versionType) noexcept {
   if (buffer == nullptr) {
     return ERR_BAD_PARAM;
   }

@@ -59,7 +59,7 @@ class BadInputTest : public BaseInfoFixture, public ::testing::WithParamInterfac
 TEST_P(BadInputTest, EachGetsItsResultCode) {
   const BadInputCase& c = GetParam();
   for (const ItemCounts counts : {ItemCounts{0, 0, 0}, ItemCounts{4, 1, 6}}) {
-    prnstat::SetBaseInfo(counts.countA, counts.countB, counts.countC);
+    prnstat::StoreBaseInfo(counts.countA, counts.countB, counts.countC);
     EXPECT_EQ(Create(c.reply, c.form).result, c.result)
         << "counts " << counts.countA << "," << counts.countB << "," << counts.countC;
   }

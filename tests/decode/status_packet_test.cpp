@@ -38,7 +38,7 @@ PacketImage DistinctFields() {
 }
 
 TEST_F(StatusPacketTest, MapsEveryListedField) {
-  prnstat::SetBaseInfo(4, 1, 6);
+  prnstat::StoreBaseInfo(4, 1, 6);
   const auto created = Create(DistinctFields().Encode(), PRNSTAT_FORM_PACKET);
   ASSERT_EQ(created.result, RESULT_OK);
   const StatusInfo& r = *created.record;
@@ -89,7 +89,7 @@ TEST_F(StatusPacketTest, MapsEveryListedField) {
 }
 
 TEST_F(StatusPacketTest, LongerBufferDecodesLikeItsFirst251Bytes) {
-  prnstat::SetBaseInfo(4, 1, 6);
+  prnstat::StoreBaseInfo(4, 1, 6);
   const auto exact = Create(DistinctFields().Encode(), PRNSTAT_FORM_PACKET);
   auto longer = DistinctFields().Encode();
   longer.resize(4096, 0x5A);
@@ -160,7 +160,7 @@ class PacketFailureOrderTest : public StatusPacketTest,
 
 TEST_P(PacketFailureOrderTest, FirstFailingCheckDecides) {
   const PacketFailureCase& c = GetParam();
-  prnstat::SetBaseInfo(c.countA, c.countB, c.countC);
+  prnstat::StoreBaseInfo(c.countA, c.countB, c.countC);
   PacketImage image;
   image.Le16(18, c.statusCode).Byte(17, 1);
   if (c.badByte != 999) image.Byte(c.badByte, c.badValue);
@@ -222,7 +222,7 @@ std::set<std::size_t> ExpectedReadSet(const ReadSetCase& c) {
 
 TEST_P(PacketReadSetTest, ReadsExactlyTheListedBytes) {
   const ReadSetCase& c = GetParam();
-  prnstat::SetBaseInfo(c.countA, c.countB, c.countC);
+  prnstat::StoreBaseInfo(c.countA, c.countB, c.countC);
   const auto base = PacketImage().Encode();
   const auto baseline = Create(base, PRNSTAT_FORM_PACKET);
   ASSERT_EQ(baseline.result, RESULT_OK);

@@ -46,7 +46,7 @@ ZkrImage DistinctFields() {
 }
 
 TEST_F(ZkrReplyTest, MapsEveryFieldOfTheBlock) {
-  prnstat::SetBaseInfo(4, 1, 6);
+  prnstat::StoreBaseInfo(4, 1, 6);
   const auto created = Create(DistinctFields().Encode(), PRNSTAT_FORM_ZKR);
   ASSERT_EQ(created.result, RESULT_OK);
   const StatusInfo& r = *created.record;
@@ -106,7 +106,7 @@ TEST_F(ZkrReplyTest, MapsEveryFieldOfTheBlock) {
 }
 
 TEST_F(ZkrReplyTest, ArrayBRunReachesTheSingleLevels) {
-  prnstat::SetBaseInfo(0, 3, 0);
+  prnstat::StoreBaseInfo(0, 3, 0);
   const auto created = Create(DistinctFields().Encode(), PRNSTAT_FORM_ZKR);
   ASSERT_EQ(created.result, RESULT_OK);
   const LevelItem* b = ItemsB(*created.record);
@@ -117,7 +117,7 @@ TEST_F(ZkrReplyTest, ArrayBRunReachesTheSingleLevels) {
 }
 
 TEST_F(ZkrReplyTest, FewerElementsReadFewerBytes) {
-  prnstat::SetBaseInfo(2, 0, 1);
+  prnstat::StoreBaseInfo(2, 0, 1);
   const auto created = Create(DistinctFields().Encode(), PRNSTAT_FORM_ZKR);
   ASSERT_EQ(created.result, RESULT_OK);
   EXPECT_EQ(created.record->infoSize, 285u + 8 + 8);
@@ -127,7 +127,7 @@ TEST_F(ZkrReplyTest, FewerElementsReadFewerBytes) {
 }
 
 TEST_F(ZkrReplyTest, BytesAfterTheReplyAreIgnored) {
-  prnstat::SetBaseInfo(4, 1, 6);
+  prnstat::StoreBaseInfo(4, 1, 6);
   const auto exact = Create(DistinctFields().Encode(), PRNSTAT_FORM_ZKR);
   auto longer = DistinctFields().Encode();
   longer.insert(longer.end(), {'Z', 'Z', 0x00, 0xFF});
@@ -140,7 +140,7 @@ TEST_F(ZkrReplyTest, BytesAfterTheReplyAreIgnored) {
 }
 
 TEST_F(ZkrReplyTest, HexDigitsInAnyCaseDecodeAlike) {
-  prnstat::SetBaseInfo(4, 1, 6);
+  prnstat::StoreBaseInfo(4, 1, 6);
   const auto upper = Create(DistinctFields().Encode(), PRNSTAT_FORM_ZKR);
   const auto lower = Create(DistinctFields().Encode("@ZKR STATUS CODE=", true), PRNSTAT_FORM_ZKR);
   auto mixedReply = DistinctFields().Encode();
@@ -214,7 +214,7 @@ class ZkrFailureOrderTest : public ZkrReplyTest,
 
 TEST_P(ZkrFailureOrderTest, FirstFailingCheckDecides) {
   const FailureCase& c = GetParam();
-  prnstat::SetBaseInfo(c.countA, c.countB, c.countC);
+  prnstat::StoreBaseInfo(c.countA, c.countB, c.countC);
   auto reply = ZkrImage().Byte(0, c.kind).Be16(2, c.statusCode).Encode(c.prefix);
   if (c.badPosition != 0) reply[c.badPosition] = 'G';
   reply.resize(c.length);
@@ -415,7 +415,7 @@ std::vector<std::uint8_t> ComparableBytes(const StatusInfo& record) {
 
 TEST_P(ZkrReadSetTest, ReadsExactlyTheMappedBytesInHostOrder) {
   const ReadSetCase& c = GetParam();
-  prnstat::SetBaseInfo(c.countA, c.countB, c.countC);
+  prnstat::StoreBaseInfo(c.countA, c.countB, c.countC);
   const ZkrImage base;
   const auto baseline = Create(base.Encode(), PRNSTAT_FORM_ZKR);
   ASSERT_EQ(baseline.result, RESULT_OK);

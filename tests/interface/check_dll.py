@@ -9,6 +9,7 @@ and that a host linked against the import library takes every export from
 prnstat.dll by its plain name.
 Usage: check_dll.py DLL OBJDUMP HOST_EXE
 """
+import pathlib
 import re
 import subprocess
 import sys
@@ -35,6 +36,12 @@ EXPORTS = {
     "CopyConsumeData": (12, 2),
 }
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll"}
+
+# The version the DLL must carry, from where it is written once: the header.
+HEADER = (pathlib.Path(__file__).resolve().parents[2] / "include" / "prnstat.h").read_text()
+VERSION = [int(re.search(rf"#define PRNSTAT_VERSION_{part} (\d+)", HEADER).group(1))
+           for part in ("MAJOR", "MINOR", "PATCH", "TWEAK")]
+VERSION_STRING = re.search(r'#define PRNSTAT_VERSION_STRING "([^"]+)"', HEADER).group(1)
 
 
 class DllTest(unittest.TestCase):
@@ -82,8 +89,11 @@ class DllTest(unittest.TestCase):
 
     def test_version_resource(self):
         fixed = self.pe.VS_FIXEDFILEINFO[0]
-        self.assertEqual((fixed.FileVersionMS, fixed.FileVersionLS), (0x00030002, 0))
-        self.assertEqual((fixed.ProductVersionMS, fixed.ProductVersionLS), (0x00030002, 0))
+        major, minor, patch, tweak = VERSION
+        expected = ((major << 16) | minor, (patch << 16) | tweak)
+        self.assertEqual(VERSION_STRING, ".".join(map(str, VERSION)))
+        self.assertEqual((fixed.FileVersionMS, fixed.FileVersionLS), expected)
+        self.assertEqual((fixed.ProductVersionMS, fixed.ProductVersionLS), expected)
         self.assertEqual(fixed.FileType, 2)  # VFT_DLL
         tables, translations = {}, []
         for info in self.pe.FileInfo[0]:
@@ -93,8 +103,8 @@ class DllTest(unittest.TestCase):
                 translations = [v.entry for v in info.Var]
         self.assertEqual(list(tables), ["040904b0"])
         strings = {k.decode(): v.decode() for k, v in tables["040904b0"].items()}
-        self.assertEqual(strings["FileVersion"], "3.2.0.0")
-        self.assertEqual(strings["ProductVersion"], "3.2.0.0")
+        self.assertEqual(strings["FileVersion"], VERSION_STRING)
+        self.assertEqual(strings["ProductVersion"], VERSION_STRING)
         for key in ("CompanyName", "FileDescription", "InternalName", "LegalCopyright",
                     "OriginalFilename", "ProductName"):
             self.assertTrue(strings.get(key), f"{key} missing")

@@ -24,7 +24,7 @@ class AllocationFailureTest : public BaseInfoFixture,
  protected:
   void SetUp() override {
     BaseInfoFixture::SetUp();
-    prnstat::SetBaseInfo(4, 1, 6);
+    prnstat::StoreBaseInfo(4, 1, 6);
   }
   void TearDown() override {
     hooks::FailAllocation(0, false);
@@ -58,10 +58,10 @@ TEST_P(AllocationFailureTest, CreateReportsNoMemoryAndLeavesNull) {
     const auto reply = form != 0 ? ZkrImage().Encode() : PacketImage().Encode();
     const std::uint32_t requests = FailEachRequestInTurn(GetParam().persistent, [&](std::uint32_t) {
       StatusInfo* record = reinterpret_cast<StatusInfo*>(0x1);
-      const std::int32_t result = prnstat::CreateStatusInfo(
+      const std::int32_t result = prnstat::CreateRecord(
           &record, reply.data(), static_cast<std::uint32_t>(reply.size()), form);
       if (result == RESULT_OK) {
-        prnstat::DeleteStatusInfo(record);
+        prnstat::ReleaseRecord(record);
         return true;
       }
       EXPECT_EQ(result, ERR_NO_MEMORY);
@@ -77,9 +77,9 @@ TEST_P(AllocationFailureTest, CloneReportsNoMemoryAndLeavesOutAsItWas) {
   ASSERT_EQ(created.result, RESULT_OK);
   const std::uint32_t requests = FailEachRequestInTurn(GetParam().persistent, [&](std::uint32_t) {
     StatusInfo* copy = reinterpret_cast<StatusInfo*>(0x1234);
-    const std::int32_t result = prnstat::CloneStatusInfo(&copy, created.record.get());
+    const std::int32_t result = prnstat::CloneRecord(&copy, created.record.get());
     if (result == RESULT_OK) {
-      prnstat::DeleteStatusInfo(copy);
+      prnstat::ReleaseRecord(copy);
       return true;
     }
     EXPECT_EQ(result, ERR_NO_MEMORY);

@@ -3,7 +3,7 @@
 
 #include "support/case_name.h"
 
-#include "record/status_info.h"
+#include "record/block_layout.h"
 
 namespace prnstat {
 namespace {

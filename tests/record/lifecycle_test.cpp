@@ -5,7 +5,7 @@
 
 #include "support/case_name.h"
 
-#include "record/record.h"
+#include "record/record_life_cycle.h"
 #include "support/record_helpers.h"
 #include "support/reply_builders.h"
 
@@ -40,24 +40,24 @@ void ExpectAreaPointers(const StatusInfo& record, const ExpectedLayout& layout) 
 
 TEST_F(LifecycleTest, CreateWithNullOutWritesNothing) {
   const auto reply = ZkrImage().Encode();
-  EXPECT_EQ(prnstat::CreateStatusInfo(nullptr, reply.data(), 245, PRNSTAT_FORM_ZKR), ERR_BAD_PARAM);
+  EXPECT_EQ(prnstat::CreateRecord(nullptr, reply.data(), 245, PRNSTAT_FORM_ZKR), ERR_BAD_PARAM);
 }
 
 TEST_F(LifecycleTest, CreateWithNullReplyClearsOutFirst) {
   StatusInfo* record = reinterpret_cast<StatusInfo*>(0x1234);
-  EXPECT_EQ(prnstat::CreateStatusInfo(&record, nullptr, 245, PRNSTAT_FORM_ZKR), ERR_BAD_PARAM);
+  EXPECT_EQ(prnstat::CreateRecord(&record, nullptr, 245, PRNSTAT_FORM_ZKR), ERR_BAD_PARAM);
   EXPECT_EQ(record, nullptr);
   record = reinterpret_cast<StatusInfo*>(0x1234);
-  EXPECT_EQ(prnstat::CreateStatusInfo(&record, nullptr, 251, PRNSTAT_FORM_PACKET), ERR_BAD_PARAM);
+  EXPECT_EQ(prnstat::CreateRecord(&record, nullptr, 251, PRNSTAT_FORM_PACKET), ERR_BAD_PARAM);
   EXPECT_EQ(record, nullptr);
 }
 
 TEST_F(LifecycleTest, CreateRefusesCountsWhoseBlockSizeWouldWrap) {
   // 285 + 8 * 0x1FFFFFDD wraps to a small size in 32 bits.
-  prnstat::SetBaseInfo(0, 0, 0x1FFFFFDD);
+  prnstat::StoreBaseInfo(0, 0, 0x1FFFFFDD);
   const auto created = Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR);
   EXPECT_EQ(created.result, ERR_BAD_PARAM);
-  prnstat::SetBaseInfo(UINT32_MAX, UINT32_MAX, UINT32_MAX);
+  prnstat::StoreBaseInfo(UINT32_MAX, UINT32_MAX, UINT32_MAX);
   EXPECT_EQ(Create(PacketImage().Encode(), PRNSTAT_FORM_PACKET).result, ERR_BAD_PARAM);
 }
 
@@ -71,7 +71,7 @@ class CreateLayoutTest : public LifecycleTest, public ::testing::WithParamInterf
 
 TEST_P(CreateLayoutTest, RecordIsPlacedFromItsCounts) {
   const CountsCase& c = GetParam();
-  prnstat::SetBaseInfo(c.countA, c.countB, c.countC);
+  prnstat::StoreBaseInfo(c.countA, c.countB, c.countC);
   const auto reply = c.form != 0 ? ZkrImage().Encode() : PacketImage().Encode();
   const auto created = Create(reply, c.form);
   ASSERT_EQ(created.result, RESULT_OK);
@@ -99,14 +99,14 @@ INSTANTIATE_TEST_SUITE_P(Counts, CreateLayoutTest,
                          CaseName());
 
 TEST_F(LifecycleTest, CloneIsEqualButForPointersThatMoveWithTheBlock) {
-  prnstat::SetBaseInfo(4, 1, 6);
+  prnstat::StoreBaseInfo(4, 1, 6);
   auto created = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);
   ASSERT_EQ(created.result, RESULT_OK);
   const StatusInfo& source = *created.record;
 
-  prnstat::SetBaseInfo(1, 0, 2);  // a later change of counts must not affect the clone
+  prnstat::StoreBaseInfo(1, 0, 2);  // a later change of counts must not affect the clone
   StatusInfo* rawCopy = nullptr;
-  ASSERT_EQ(prnstat::CloneStatusInfo(&rawCopy, &source), RESULT_OK);
+  ASSERT_EQ(prnstat::CloneRecord(&rawCopy, &source), RESULT_OK);
   const RecordPtr copy(rawCopy);
   ASSERT_NE(rawCopy, &source);
   ASSERT_EQ(copy->infoSize, source.infoSize);
@@ -140,8 +140,8 @@ TEST_F(LifecycleTest, CloneFailuresLeaveOutUnchanged) {
   const auto created = Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR);
   ASSERT_EQ(created.result, RESULT_OK);
   StatusInfo* out = reinterpret_cast<StatusInfo*>(0x1234);
-  EXPECT_EQ(prnstat::CloneStatusInfo(nullptr, created.record.get()), ERR_BAD_PARAM);
-  EXPECT_EQ(prnstat::CloneStatusInfo(&out, nullptr), ERR_BAD_PARAM);
+  EXPECT_EQ(prnstat::CloneRecord(nullptr, created.record.get()), ERR_BAD_PARAM);
+  EXPECT_EQ(prnstat::CloneRecord(&out, nullptr), ERR_BAD_PARAM);
   EXPECT_EQ(out, reinterpret_cast<StatusInfo*>(0x1234));
 }
 
@@ -151,12 +151,12 @@ TEST_F(LifecycleTest, CloneRefusesARecordWhoseSizeDisagreesWithItsCounts) {
   StatusInfo damaged = *created.record;  // header only: a size of 285 claimed, 204 present
   damaged.infoSize = 100;
   StatusInfo* out = reinterpret_cast<StatusInfo*>(0x1234);
-  EXPECT_EQ(prnstat::CloneStatusInfo(&out, &damaged), ERR_BAD_PARAM);
+  EXPECT_EQ(prnstat::CloneRecord(&out, &damaged), ERR_BAD_PARAM);
   EXPECT_EQ(out, reinterpret_cast<StatusInfo*>(0x1234));
 }
 
 TEST_F(LifecycleTest, CopyConsumeDataCarriesConsumablesOnly) {
-  prnstat::SetBaseInfo(4, 1, 6);
+  prnstat::StoreBaseInfo(4, 1, 6);
   const auto from = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);
   const auto to = Create(ConsumableReply(4028, 40).Encode(), PRNSTAT_FORM_ZKR);
   ASSERT_EQ(from.result, RESULT_OK);
@@ -164,7 +164,7 @@ TEST_F(LifecycleTest, CopyConsumeDataCarriesConsumablesOnly) {
   const StatusInfo before = *to.record;
   const StatusDetail detailBefore = Detail(*to.record);
 
-  ASSERT_EQ(prnstat::CopyConsumeData(from.record.get(), to.record.get()), RESULT_OK);
+  ASSERT_EQ(prnstat::CopyConsumables(from.record.get(), to.record.get()), RESULT_OK);
   const StatusInfo& s = *from.record;
   const StatusInfo& d = *to.record;
   EXPECT_EQ(d.statusFlags, s.statusFlags);
@@ -189,25 +189,25 @@ TEST_F(LifecycleTest, CopyConsumeDataCarriesConsumablesOnly) {
 }
 
 TEST_F(LifecycleTest, CopyConsumeDataWithDifferentSizesCopiesNothing) {
-  prnstat::SetBaseInfo(4, 1, 6);
+  prnstat::StoreBaseInfo(4, 1, 6);
   const auto from = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);
-  prnstat::SetBaseInfo(4, 1, 5);
+  prnstat::StoreBaseInfo(4, 1, 5);
   const auto to = Create(ConsumableReply(4028, 40).Encode(), PRNSTAT_FORM_ZKR);
   const std::vector<std::uint8_t> before(BlockBytes(*to.record).begin(),
                                          BlockBytes(*to.record).end());
-  EXPECT_EQ(prnstat::CopyConsumeData(from.record.get(), to.record.get()), ERR_BAD_SIZE);
+  EXPECT_EQ(prnstat::CopyConsumables(from.record.get(), to.record.get()), ERR_BAD_SIZE);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), BlockBytes(*to.record).begin()));
 }
 
 TEST_F(LifecycleTest, CopyConsumeDataWithSameSizeButOtherCountsCopiesHeaderFieldsOnly) {
-  prnstat::SetBaseInfo(2, 0, 0);
+  prnstat::StoreBaseInfo(2, 0, 0);
   const auto from = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);
-  prnstat::SetBaseInfo(0, 2, 0);
+  prnstat::StoreBaseInfo(0, 2, 0);
   const auto to = Create(ConsumableReply(4028, 40).Encode(), PRNSTAT_FORM_ZKR);
   ASSERT_EQ(from.record->infoSize, to.record->infoSize);
   const std::vector<std::uint8_t> areasBefore(BlockBytes(*to.record).begin() + 204,
                                               BlockBytes(*to.record).end());
-  EXPECT_EQ(prnstat::CopyConsumeData(from.record.get(), to.record.get()), ERR_BAD_SIZE);
+  EXPECT_EQ(prnstat::CopyConsumables(from.record.get(), to.record.get()), ERR_BAD_SIZE);
   EXPECT_EQ(to.record->counter1, from.record->counter1);
   EXPECT_EQ(to.record->conditionMask, from.record->conditionMask);
   EXPECT_EQ(to.record->statusFlags, from.record->statusFlags);
@@ -222,7 +222,7 @@ TEST_F(LifecycleTest, CopyConsumeDataRefusesRecordsWhoseSizeDisagreesWithTheirCo
   StatusInfo* record = created.record.get();
   record->countC = 1000;
   const std::vector<std::uint8_t> before(BlockBytes(*record).begin(), BlockBytes(*record).end());
-  EXPECT_EQ(prnstat::CopyConsumeData(record, record), ERR_BAD_PARAM);
+  EXPECT_EQ(prnstat::CopyConsumables(record, record), ERR_BAD_PARAM);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), BlockBytes(*record).begin()));
   record->countC = 0;
 }
@@ -245,7 +245,7 @@ constexpr std::uint32_t kSoundCountC = 6;
 
 TEST_P(CopyConsumeDamagedTest, RefusesAndLeavesTheDestinationAsItWas) {
   const DamagedCopyCase& c = GetParam();
-  prnstat::SetBaseInfo(4, 1, kSoundCountC);
+  prnstat::StoreBaseInfo(4, 1, kSoundCountC);
   const auto from = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);
   const auto to = Create(ConsumableReply(4028, 40).Encode(), PRNSTAT_FORM_ZKR);
   ASSERT_EQ(from.result, RESULT_OK);
@@ -258,7 +258,7 @@ TEST_P(CopyConsumeDamagedTest, RefusesAndLeavesTheDestinationAsItWas) {
   const auto* destination = reinterpret_cast<const std::uint8_t*>(to.record.get());
   const std::vector<std::uint8_t> before(destination, destination + kSoundSize);
 
-  EXPECT_EQ(prnstat::CopyConsumeData(from.record.get(), to.record.get()), ERR_BAD_PARAM);
+  EXPECT_EQ(prnstat::CopyConsumables(from.record.get(), to.record.get()), ERR_BAD_PARAM);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), destination));
   damaged.infoSize = kSoundSize;
   damaged.countC = kSoundCountC;
@@ -274,25 +274,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LifecycleTest, CopyConsumeDataNullArguments) {
   const auto created = Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR);
-  EXPECT_EQ(prnstat::CopyConsumeData(nullptr, created.record.get()), ERR_BAD_PARAM);
-  EXPECT_EQ(prnstat::CopyConsumeData(created.record.get(), nullptr), ERR_BAD_PARAM);
+  EXPECT_EQ(prnstat::CopyConsumables(nullptr, created.record.get()), ERR_BAD_PARAM);
+  EXPECT_EQ(prnstat::CopyConsumables(created.record.get(), nullptr), ERR_BAD_PARAM);
 }
 
 TEST_F(LifecycleTest, CopyConsumeDataOntoItselfKeepsTheRecord) {
-  prnstat::SetBaseInfo(4, 1, 6);
+  prnstat::StoreBaseInfo(4, 1, 6);
   const auto created = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);
   const std::vector<std::uint8_t> before(BlockBytes(*created.record).begin(),
                                          BlockBytes(*created.record).end());
-  EXPECT_EQ(prnstat::CopyConsumeData(created.record.get(), created.record.get()), RESULT_OK);
+  EXPECT_EQ(prnstat::CopyConsumables(created.record.get(), created.record.get()), RESULT_OK);
   EXPECT_TRUE(std::equal(before.begin(), before.end(), BlockBytes(*created.record).begin()));
 }
 
 TEST_F(LifecycleTest, DeleteNullRecord) {
-  EXPECT_EQ(prnstat::DeleteStatusInfo(nullptr), ERR_BAD_PARAM);
+  EXPECT_EQ(prnstat::ReleaseRecord(nullptr), ERR_BAD_PARAM);
 }
 
 TEST_F(LifecycleTest, SetBaseInfoAcceptsAnyCounts) {
-  EXPECT_EQ(prnstat::SetBaseInfo(UINT32_MAX, 0, 7), RESULT_OK);
+  EXPECT_EQ(prnstat::StoreBaseInfo(UINT32_MAX, 0, 7), RESULT_OK);
   EXPECT_EQ(CurrentBaseInfo(), (ItemCounts{UINT32_MAX, 0, 7}));
 }
 

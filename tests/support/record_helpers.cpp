@@ -10,7 +10,7 @@ CreateResult Create(const std::vector<std::uint8_t>& reply, std::uint32_t form) 
   std::copy(reply.begin(), reply.end(), exact.get());
   StatusInfo* raw = reinterpret_cast<StatusInfo*>(0x1);  // must be overwritten
   const std::int32_t result =
-      prnstat::CreateStatusInfo(&raw, exact.get(), static_cast<std::uint32_t>(reply.size()), form);
+      prnstat::CreateRecord(&raw, exact.get(), static_cast<std::uint32_t>(reply.size()), form);
   EXPECT_TRUE(std::equal(reply.begin(), reply.end(), exact.get())) << "reply bytes changed";
   if (result != RESULT_OK) {
     EXPECT_EQ(raw, nullptr) << "a failed create must leave a null record pointer";

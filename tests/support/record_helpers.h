@@ -11,8 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "compose/create_record.h"
 #include "prnstat.h"
-#include "record/record.h"
+#include "record/record_life_cycle.h"
 
 namespace prnstat::test {
 
@@ -21,8 +22,8 @@ using RecordPtr = prnstat::StatusInfoPtr;
 // Resets BaseInfo to zero counts around each test, since it is module-wide.
 class BaseInfoFixture : public ::testing::Test {
  protected:
-  void SetUp() override { prnstat::SetBaseInfo(0, 0, 0); }
-  void TearDown() override { prnstat::SetBaseInfo(0, 0, 0); }
+  void SetUp() override { prnstat::StoreBaseInfo(0, 0, 0); }
+  void TearDown() override { prnstat::StoreBaseInfo(0, 0, 0); }
 };
 
 // Creates a record from `reply` copied into a buffer of exactly its size, so

@@ -211,7 +211,7 @@ TEST_P(DependTableTest, DescriptorAndRowsMatchTheModel) {
   DependTableInfo info{};
   info.reserved = 0xCAFEF00D;
   std::int32_t needed = 0x5A5A5A5A;
-  ASSERT_EQ(prnstat::GetDependTableInfo(c.id, &info, 20, &needed), 1);
+  ASSERT_EQ(prnstat::DescribeDependTables(c.id, &info, 20, &needed), 1);
   EXPECT_EQ(needed, 0x5A5A5A5A);
   EXPECT_EQ(info.tableId, c.id);
   EXPECT_EQ(info.rowSize, c.rowSize);
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, DependTableTest, ::testing::ValuesIn(AllTables(
 TEST(DependTableInfoTest, AllNineInOrderAtTheirAddresses) {
   DependTableInfo infos[10];
   std::memset(infos, 0xAB, sizeof infos);
-  ASSERT_EQ(prnstat::GetDependTableInfo(-1, infos, 180, nullptr), 9);
+  ASSERT_EQ(prnstat::DescribeDependTables(-1, infos, 180, nullptr), 9);
   for (std::int32_t id = 1; id <= 9; ++id) {
     const DependTableInfo& info = infos[id - 1];
     const DependTableExtent extent = DependTableExtentOf(id);
@@ -253,7 +253,7 @@ TEST(DependTableInfoTest, AllNineInOrderAtTheirAddresses) {
 TEST(DependTableInfoTest, TableZeroIsAnEmptyDescriptor) {
   DependTableInfo info;
   std::memset(&info, 0xAB, sizeof info);
-  ASSERT_EQ(prnstat::GetDependTableInfo(0, &info, 20, nullptr), 1);
+  ASSERT_EQ(prnstat::DescribeDependTables(0, &info, 20, nullptr), 1);
   EXPECT_EQ(info.tableId, 0);
   EXPECT_EQ(info.rowSize, 0u);
   EXPECT_EQ(info.rowCount, 0u);
@@ -279,9 +279,9 @@ TEST_P(DependTableFailureTest, FailsWithoutTouchingTheArray) {
   DependTableInfo infos[9];
   std::memset(infos, 0xAB, sizeof infos);
   std::int32_t needed = 0x5A5A5A5A;
-  EXPECT_EQ(
-      prnstat::GetDependTableInfo(c.tableId, c.nullInfos ? nullptr : infos, c.bufferSize, &needed),
-      c.result);
+  EXPECT_EQ(prnstat::DescribeDependTables(c.tableId, c.nullInfos ? nullptr : infos, c.bufferSize,
+                                          &needed),
+            c.result);
   EXPECT_EQ(needed, c.needed);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(infos);
   for (std::size_t i = 0; i < sizeof infos; ++i) ASSERT_EQ(bytes[i], 0xAB) << i;
@@ -307,20 +307,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DependTableInfoTest, TooSmallWithoutNeededSizeWritesNothing) {
   DependTableInfo info;
   std::memset(&info, 0xAB, sizeof info);
-  EXPECT_EQ(prnstat::GetDependTableInfo(-1, &info, 20, nullptr), ERR_BUFFER_TOO_SMALL);
+  EXPECT_EQ(prnstat::DescribeDependTables(-1, &info, 20, nullptr), ERR_BUFFER_TOO_SMALL);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&info);
   for (std::size_t i = 0; i < sizeof info; ++i) EXPECT_EQ(bytes[i], 0xAB);
 }
 
 TEST(DependTableInfoTest, SameAddressesOnEveryCall) {
   DependTableInfo first[9] = {}, second[9] = {};
-  ASSERT_EQ(prnstat::GetDependTableInfo(-1, first, 180, nullptr), 9);
-  ASSERT_EQ(prnstat::GetDependTableInfo(-1, second, 180, nullptr), 9);
+  ASSERT_EQ(prnstat::DescribeDependTables(-1, first, 180, nullptr), 9);
+  ASSERT_EQ(prnstat::DescribeDependTables(-1, second, 180, nullptr), 9);
   EXPECT_EQ(0, std::memcmp(first, second, sizeof first));
 }
 
 TEST(ExecDependProcTest, AlwaysRefuses) {
-  EXPECT_EQ(ExecDependProc(), ERR_BAD_PARAM);
+  EXPECT_EQ(RefuseDependProc(), ERR_BAD_PARAM);
 }
 
 // Regularities of the status entry tables, checked on the tables themselves.

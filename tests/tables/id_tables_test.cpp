@@ -26,7 +26,7 @@ class GetIDValueTest : public ::testing::TestWithParam<IDValueCase> {};
 TEST_P(GetIDValueTest, Answers) {
   const IDValueCase& c = GetParam();
   std::int32_t value = 777;
-  EXPECT_EQ(GetIDValue(c.id, &value), c.result);
+  EXPECT_EQ(LookUpIdValue(c.id, &value), c.result);
   EXPECT_EQ(value, c.value);
 }
 
@@ -43,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Ids, GetIDValueTest,
                          test::CaseName());
 
 TEST(GetIDValueTest, NullValue) {
-  EXPECT_EQ(GetIDValue(1, nullptr), ERR_BAD_PARAM);
-  EXPECT_EQ(GetIDValue(0, nullptr), ERR_BAD_PARAM);
+  EXPECT_EQ(LookUpIdValue(1, nullptr), ERR_BAD_PARAM);
+  EXPECT_EQ(LookUpIdValue(0, nullptr), ERR_BAD_PARAM);
 }
 
 struct IDStringCase {
@@ -61,7 +61,7 @@ TEST_P(GetIDStringTest, AnswersAndWritesOnlyOnSuccess) {
   const IDStringCase& c = GetParam();
   std::array<char, 256> buffer;
   buffer.fill('#');
-  EXPECT_EQ(GetIDString(c.id, c.nullBuffer ? nullptr : buffer.data(), c.bufferSize), c.result);
+  EXPECT_EQ(CopyIdString(c.id, c.nullBuffer ? nullptr : buffer.data(), c.bufferSize), c.result);
   const std::size_t written = c.result >= 0 ? static_cast<std::size_t>(c.result) + 1 : 0;
   if (written > 0) {
     EXPECT_EQ(buffer[written - 1], '\0');

@@ -24,7 +24,7 @@ class GetPaperSzResourceIDTest : public ::testing::TestWithParam<PaperCase> {};
 TEST_P(GetPaperSzResourceIDTest, Answers) {
   const PaperCase& c = GetParam();
   std::int32_t resourceID = 0;
-  EXPECT_EQ(GetPaperSzResourceID(c.paperSize, &resourceID), RESULT_OK);
+  EXPECT_EQ(LookUpPaperSzResource(c.paperSize, &resourceID), RESULT_OK);
   EXPECT_EQ(resourceID, c.resourceID);
 }
 
@@ -40,14 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName());
 
 TEST(GetPaperSzResourceIDTest, NullResourceID) {
-  EXPECT_EQ(GetPaperSzResourceID(13, nullptr), ERR_BAD_PARAM);
+  EXPECT_EQ(LookUpPaperSzResource(13, nullptr), ERR_BAD_PARAM);
 }
 
 TEST(GetPaperSzResourceIDTest, ListedCodesMapOntoEveryNumberButTheDefault) {
   std::multiset<std::int32_t> numbers;
   for (std::int32_t code = 0; code < 256; ++code) {
     std::int32_t resourceID = 0;
-    ASSERT_EQ(GetPaperSzResourceID(code, &resourceID), RESULT_OK);
+    ASSERT_EQ(LookUpPaperSzResource(code, &resourceID), RESULT_OK);
     if (resourceID != DEFAULT_PAPER_SZ_RESOURCE_ID) numbers.insert(resourceID);
   }
   std::multiset<std::int32_t> expected;

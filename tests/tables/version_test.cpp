@@ -29,7 +29,7 @@ TEST_P(GetOrvVersionTest, WritesExactlyTheAnswer) {
   const VersionCase& c = GetParam();
   std::array<std::uint8_t, 100> buffer;
   buffer.fill(0xEE);
-  EXPECT_EQ(GetOrvVersion(c.nullBuffer ? nullptr : buffer.data(), c.bufferSize, c.versionType),
+  EXPECT_EQ(WriteOrvVersion(c.nullBuffer ? nullptr : buffer.data(), c.bufferSize, c.versionType),
             c.result);
   for (std::size_t i = 0; i < buffer.size(); ++i) {
     const std::uint8_t expected = i < c.written.size() ? c.written[i] : 0xEE;

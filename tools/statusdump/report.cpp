@@ -50,64 +50,77 @@ Json ValueItems(const ValueItem* items, std::uint32_t count) {
   return array;
 }
 
-// Field names of each dependency table's rows, and which are signed.
-struct TableFormat {
-  std::vector<const char*> fields;
-  std::vector<const char*> signedFields;
-};
+// The rows of one dependency table as JSON objects, read through the row
+// layouts of the host header.
+template <typename Row, typename Fields>
+Json Rows(const DependTableInfo& info, Fields fields) {
+  const auto* rows = static_cast<const Row*>(
+      PRNSTAT_ADDRESS(info.rows, reinterpret_cast<const void*>(&GetDependTableInfo)));
+  Json array = Json::array();
+  for (std::uint32_t i = 0; i < info.rowCount && info.rowSize == sizeof(Row); ++i) {
+    array.push_back(fields(rows[i]));
+  }
+  return array;
+}
 
-TableFormat FormatOf(std::int32_t tableId) {
-  switch (tableId) {
+Json TaggedCodes(const DependTableInfo& info) {
+  return Rows<TaggedCodeEntry>(info, [](const TaggedCodeEntry& row) {
+    return Json{{"kind", row.kind}, {"taggedCode", row.taggedCode}};
+  });
+}
+
+Json StatusEntries(const DependTableInfo& info) {
+  return Rows<StatusEntry>(info, [](const StatusEntry& row) {
+    return Json{{"keyType", row.keyType},           {"lowCode", row.lowCode},
+                {"highCode", row.highCode},         {"groupSize", row.groupSize},
+                {"entryFlags", row.entryFlags},     {"firstId", row.firstId},
+                {"secondId", row.secondId},         {"subIndex", row.subIndex},
+                {"auxIndex", row.auxIndex},         {"categoryId", row.categoryId},
+                {"firstExtraId", row.firstExtraId}, {"secondExtraId", row.secondExtraId},
+                {"extraFlags", row.extraFlags},     {"reserved1", row.reserved1},
+                {"classNumber", row.classNumber},   {"markFlags", row.markFlags},
+                {"reserved2", row.reserved2}};
+  });
+}
+
+Json DependTableRows(const DependTableInfo& info) {
+  switch (info.tableId) {
     case 1:
-      return {{"key", "classNumber", "classFlags"}, {"key"}};
+      return Rows<ClassEntry>(info, [](const ClassEntry& row) {
+        return Json{
+            {"key", row.key}, {"classNumber", row.classNumber}, {"classFlags", row.classFlags}};
+      });
     case 2:
     case 7:
-      return {{"kind", "taggedCode"}, {}};
+      return TaggedCodes(info);
     case 3:
-      return {{"lowCode", "subIndex", "firstId", "secondId", "reserved"}, {"lowCode", "subIndex"}};
+      return Rows<SubIndexIdEntry>(info, [](const SubIndexIdEntry& row) {
+        return Json{{"lowCode", row.lowCode},
+                    {"subIndex", row.subIndex},
+                    {"firstId", row.firstId},
+                    {"secondId", row.secondId},
+                    {"reserved", row.reserved}};
+      });
     case 4:
     case 5:
     case 6:
-      return {{"keyType", "lowCode", "highCode", "groupSize", "entryFlags", "firstId", "secondId",
-               "subIndex", "auxIndex", "categoryId", "firstExtraId", "secondExtraId", "extraFlags",
-               "reserved1", "classNumber", "markFlags", "reserved2"},
-              {"lowCode", "highCode", "subIndex", "auxIndex"}};
+      return StatusEntries(info);
     case 8:
-      return {{"number"}, {}};
+      return Rows<NumberEntry>(info, [](const NumberEntry& row) {
+        return Json{{"number", row.number}};
+      });
     default:
-      return {{"word0", "word1"}, {}};
+      return Rows<ZeroEntry>(info, [](const ZeroEntry& row) {
+        return Json{{"word0", row.words[0]}, {"word1", row.words[1]}};
+      });
   }
-}
-
-bool IsSigned(const TableFormat& format, const char* field) {
-  for (const char* name : format.signedFields) {
-    if (std::strcmp(name, field) == 0) return true;
-  }
-  return false;
 }
 
 Json DependTable(const DependTableInfo& info) {
-  const TableFormat format = FormatOf(info.tableId);
-  const auto* bytes = static_cast<const std::uint8_t*>(
-      PRNSTAT_ADDRESS(info.rows, reinterpret_cast<const void*>(&GetDependTableInfo)));
-  Json rows = Json::array();
-  for (std::uint32_t row = 0; row < info.rowCount; ++row) {
-    Json fields = Json::object();
-    for (std::size_t f = 0; f < format.fields.size() && 4 * (f + 1) <= info.rowSize; ++f) {
-      std::uint32_t value = 0;
-      std::memcpy(&value, bytes + row * info.rowSize + 4 * f, sizeof value);
-      if (IsSigned(format, format.fields[f])) {
-        fields[format.fields[f]] = static_cast<std::int32_t>(value);
-      } else {
-        fields[format.fields[f]] = value;
-      }
-    }
-    rows.push_back(fields);
-  }
   return {{"tableId", info.tableId},
           {"rowSize", info.rowSize},
           {"rowCount", info.rowCount},
-          {"rows", rows}};
+          {"rows", DependTableRows(info)}};
 }
 
 std::string Bar(std::uint8_t level) {

@@ -1,12 +1,8 @@
-// Creation, cloning and release of StatusInfo records.
+// New blocks, cloning and release of StatusInfo records.
 #include <cstring>
-#include <span>
 
-#include "classify/classify.h"
-#include "decode/status_packet.h"
-#include "decode/zkr_reply.h"
 #include "record/block_memory.h"
-#include "record/record.h"
+#include "record/record_life_cycle.h"
 
 namespace prnstat {
 
@@ -15,16 +11,7 @@ bool HasConsistentSize(const StatusInfo& record) noexcept {
   return areas.has_value() && areas->size == record.infoSize;
 }
 
-std::int32_t CreateStatusInfo(StatusInfo** out, const void* reply, std::uint32_t replyLength,
-                              std::uint32_t form) noexcept {
-  if (out == nullptr) {
-    return ERR_BAD_PARAM;
-  }
-  *out = nullptr;
-  if (reply == nullptr) {
-    return ERR_BAD_PARAM;
-  }
-  const ItemCounts counts = CurrentBaseInfo();
+std::int32_t NewRecordBlock(ItemCounts counts, StatusInfo** out) noexcept {
   const auto areas = PlaceAreas(counts);
   if (!areas) {
     return ERR_BAD_PARAM;  // the block size would not fit in 32 bits
@@ -41,23 +28,11 @@ std::int32_t CreateStatusInfo(StatusInfo** out, const void* reply, std::uint32_t
   record->countB = counts.countB;
   record->countC = counts.countC;
   StoreAreaAddresses(*record, block, *areas);
-
-  const std::span<const std::uint8_t> bytes{static_cast<const std::uint8_t*>(reply), replyLength};
-  std::int32_t result =
-      form != 0 ? ReadZkrStatus(*record, bytes) : ReadPacketStatus(*record, bytes);
-  if (result == RESULT_OK) {
-    result = ClassifyStatus(record->statusCode, record->alertBits, record->statusFlags,
-                            &record->conditionMask, &record->errorConditionMask);
-  }
-  if (result != RESULT_OK) {
-    ReleaseBlock(block);
-    return result;
-  }
   *out = record;
   return RESULT_OK;
 }
 
-std::int32_t CloneStatusInfo(StatusInfo** out, const StatusInfo* source) noexcept {
+std::int32_t CloneRecord(StatusInfo** out, const StatusInfo* source) noexcept {
   if (out == nullptr || source == nullptr) {
     return ERR_BAD_PARAM;
   }
@@ -75,7 +50,7 @@ std::int32_t CloneStatusInfo(StatusInfo** out, const StatusInfo* source) noexcep
   return RESULT_OK;
 }
 
-std::int32_t DeleteStatusInfo(StatusInfo* record) noexcept {
+std::int32_t ReleaseRecord(StatusInfo* record) noexcept {
   if (record == nullptr) {
     return ERR_BAD_PARAM;
   }

@@ -11,8 +11,8 @@
 #include <optional>
 #include <span>
 
-#include "interface/address_field.h"
 #include "prnstat.h"
+#include "record/address_field.h"
 
 namespace prnstat {
 

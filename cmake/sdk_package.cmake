@@ -1,0 +1,66 @@
+# The host SDK of prnstat.dll, as `cmake --install` lays it out and
+# `cpack --preset win32` archives it:
+#   bin/      prnstat.dll, prnstat.dll.debug, statusdump.exe
+#   include/  prnstat.h
+#   lib/      libprnstat.dll.a (mingw), prnstat.lib (MSVC-style), prnstat.def,
+#             cmake/prnstat/ (CMake package), pkgconfig/prnstat.pc
+#   share/doc/prnstat/  the host guide and README
+#   share/prnstat/samples/  sample replies
+#   SHA256SUMS  a sum for every other file
+include(CMakePackageConfigHelpers)
+
+install(TARGETS prnstat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES $<TARGET_FILE:prnstat>.debug DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/prnstat.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_BINARY_DIR}/src/libprnstat.dll.a ${PRNSTAT_MSVC_IMPORT_LIBRARY}
+              ${PROJECT_SOURCE_DIR}/src/interface/prnstat.def
+        DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/host-guide.md ${PROJECT_SOURCE_DIR}/README.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/prnstat/samples
+        FILES_MATCHING PATTERN "*.zkr" PATTERN "*.packet" PATTERN "*.hex" PATTERN "README.md")
+
+# CMake package: find_package(prnstat CONFIG) gives prnstat::prnstat. The
+# version file also turns away a 64-bit consumer, since the DLL is 32-bit.
+set(PRNSTAT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/prnstat)
+configure_package_config_file(${PROJECT_SOURCE_DIR}/package/prnstatConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/package/prnstatConfig.cmake
+                              INSTALL_DESTINATION ${PRNSTAT_CMAKE_DIR}
+                              PATH_VARS CMAKE_INSTALL_BINDIR CMAKE_INSTALL_LIBDIR
+                                        CMAKE_INSTALL_INCLUDEDIR)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/package/prnstatConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/package/prnstatConfig.cmake
+              ${PROJECT_BINARY_DIR}/package/prnstatConfigVersion.cmake
+        DESTINATION ${PRNSTAT_CMAKE_DIR})
+
+configure_file(${PROJECT_SOURCE_DIR}/package/prnstat.pc.in ${PROJECT_BINARY_DIR}/package/prnstat.pc
+               @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/package/prnstat.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# SHA256SUMS over everything installed before it, in sorted order. Runs last
+# (install rules run in the order they are declared).
+install(CODE [[
+  set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*")
+  list(REMOVE_ITEM files SHA256SUMS)
+  list(SORT files)
+  set(sums "")
+  foreach(file IN LISTS files)
+    file(SHA256 "${root}/${file}" sum)
+    string(APPEND sums "${sum}  ${file}\n")
+  endforeach()
+  file(WRITE "${root}/SHA256SUMS" "${sums}")
+  message(STATUS "Installing: ${root}/SHA256SUMS")
+]])
+
+# The release archive: cpack --preset win32 writes
+# build/win32/prnstat-<version>-win32.zip.
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME prnstat)
+set(CPACK_PACKAGE_VENDOR "prnstat developers")
+set(CPACK_PACKAGE_FILE_NAME prnstat-${PROJECT_VERSION}-win32)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR})
+include(CPack)

@@ -1,0 +1,40 @@
+#include "compose/create_record.h"
+
+#include <span>
+
+#include "classify/classify.h"
+#include "decode/status_packet.h"
+#include "decode/zkr_reply.h"
+#include "record/record_life_cycle.h"
+
+namespace prnstat {
+
+std::int32_t CreateRecord(StatusInfo** out, const void* reply, std::uint32_t replyLength,
+                          std::uint32_t form) noexcept {
+  if (out == nullptr) {
+    return ERR_BAD_PARAM;
+  }
+  *out = nullptr;
+  if (reply == nullptr) {
+    return ERR_BAD_PARAM;
+  }
+  StatusInfo* record = nullptr;
+  std::int32_t result = NewRecordBlock(CurrentBaseInfo(), &record);
+  if (result != RESULT_OK) {
+    return result;
+  }
+  const std::span<const std::uint8_t> bytes{static_cast<const std::uint8_t*>(reply), replyLength};
+  result = form != 0 ? ReadZkrStatus(*record, bytes) : ReadPacketStatus(*record, bytes);
+  if (result == RESULT_OK) {
+    result = ClassifyStatus(record->statusCode, record->alertBits, record->statusFlags,
+                            &record->conditionMask, &record->errorConditionMask);
+  }
+  if (result != RESULT_OK) {
+    ReleaseRecord(record);
+    return result;
+  }
+  *out = record;
+  return RESULT_OK;
+}
+
+}  // namespace prnstat

@@ -1,0 +1,18 @@
+// A record from one reply: a new block for the current item counts, filled by
+// the decoder of the reply's form, then classified. The one place where the
+// record, the decoders and the classification meet.
+#pragma once
+
+#include <cstdint>
+
+#include "prnstat.h"
+
+namespace prnstat {
+
+// Builds a record from one reply: `form` non-zero for a ZKR text reply, 0 for
+// a binary status packet. Sets *out to null first; on success *out owns the
+// new record, on failure no block is left behind.
+std::int32_t CreateRecord(StatusInfo** out, const void* reply, std::uint32_t replyLength,
+                          std::uint32_t form) noexcept;
+
+}  // namespace prnstat

@@ -1,0 +1,129 @@
+#!/usr/bin/python3
+"""The host SDK as a host developer gets it: the install tree with its sums,
+a CMake project that finds prnstat::prnstat, pkg-config, and the release
+archive. Programs built here run under Wine.
+
+Usage: check_package.py BUILD_DIR RUNNER...   (BUILD_DIR: the win32 build)
+"""
+import hashlib
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+import pefile
+
+BUILD = pathlib.Path(sys.argv[1]).resolve()
+RUNNER = sys.argv[2:]
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
+HEADER = (SOURCE / "include" / "prnstat.h").read_text()
+VERSION = re.search(r'#define PRNSTAT_VERSION_STRING "([0-9.]+)"', HEADER).group(1)
+TOOLCHAIN = SOURCE / "cmake" / "mingw32.cmake"
+
+EXPECTED = {
+    "bin/prnstat.dll", "bin/prnstat.dll.debug", "bin/statusdump.exe", "include/prnstat.h",
+    "lib/libprnstat.dll.a", "lib/prnstat.lib", "lib/prnstat.def",
+    "lib/cmake/prnstat/prnstatConfig.cmake", "lib/cmake/prnstat/prnstatConfigVersion.cmake",
+    "lib/pkgconfig/prnstat.pc", "share/doc/prnstat/host-guide.md",
+    "share/prnstat/samples/paper-jam.zkr", "share/prnstat/samples/remapped-code.packet",
+    "SHA256SUMS",
+}
+
+
+def run(*command, **options):
+    return subprocess.run(command, check=True, capture_output=True, text=True, timeout=300,
+                          **options)
+
+
+def verify_sums(root):
+    """Checks SHA256SUMS against every other file under root; returns the names."""
+    listed = {}
+    for line in (root / "SHA256SUMS").read_text().splitlines():
+        digest, name = line.split("  ", 1)
+        listed[name] = digest
+    present = {p.relative_to(root).as_posix() for p in root.rglob("*") if p.is_file()}
+    assert present - {"SHA256SUMS"} == set(listed), sorted(present ^ set(listed))
+    for name, digest in listed.items():
+        assert hashlib.sha256((root / name).read_bytes()).hexdigest() == digest, name
+    return present
+
+
+class InstalledSdkTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory()
+        cls.prefix = pathlib.Path(cls.scratch.name) / "sdk"
+        run("cmake", "--install", str(BUILD), "--prefix", str(cls.prefix))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def test_layout_and_sums(self):
+        self.assertLessEqual(EXPECTED, verify_sums(self.prefix))
+
+    def test_cmake_consumer_finds_links_and_runs(self):
+        build = pathlib.Path(self.scratch.name) / "consumer"
+        run("cmake", "-S", str(SOURCE / "tests" / "package" / "consumer"), "-B", str(build),
+            "-G", "Ninja", f"--toolchain={TOOLCHAIN}", f"-DCMAKE_PREFIX_PATH={self.prefix}",
+            "-DCMAKE_BUILD_TYPE=Release")
+        run("cmake", "--build", str(build))
+        result = subprocess.run([*RUNNER, str(build / "consumer.exe")], capture_output=True,
+                                text=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn(f"prnstat {VERSION}: 0 failed", result.stdout)
+
+    def test_a_newer_major_version_is_not_found(self):
+        build = pathlib.Path(self.scratch.name) / "too-new"
+        project = pathlib.Path(self.scratch.name) / "too-new-source"
+        project.mkdir()
+        (project / "CMakeLists.txt").write_text(
+            "cmake_minimum_required(VERSION 3.25)\nproject(p C)\n"
+            "find_package(prnstat 4 CONFIG REQUIRED)\n")
+        result = subprocess.run(
+            ["cmake", "-S", str(project), "-B", str(build), f"--toolchain={TOOLCHAIN}",
+             f"-DCMAKE_PREFIX_PATH={self.prefix}"], capture_output=True, text=True, timeout=120)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("prnstat", result.stderr)
+
+    def test_pkg_config_answers_and_its_flags_build_a_host(self):
+        environment = dict(os.environ, PKG_CONFIG_PATH=str(self.prefix / "lib" / "pkgconfig"))
+        version = run("pkg-config", "--modversion", "prnstat", env=environment).stdout.strip()
+        self.assertEqual(version, VERSION)
+        flags = run("pkg-config", "--cflags", "--libs", "prnstat", env=environment).stdout.split()
+        program = pathlib.Path(self.scratch.name) / "pkg-host.exe"
+        run("i686-w64-mingw32-gcc", "-std=c11", "-Wall", "-Wextra", "-Werror", "-o", str(program),
+            str(SOURCE / "tests" / "package" / "consumer" / "consumer.c"), *flags)
+        imports = {entry.dll.decode().lower() for entry in pefile.PE(str(program)).DIRECTORY_ENTRY_IMPORT}
+        self.assertIn("prnstat.dll", imports)
+
+
+class ReleaseArchiveTest(unittest.TestCase):
+    def test_archive_holds_the_sdk_and_its_sums_verify(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            scratch = pathlib.Path(scratch)
+            run("cpack", "--config", str(BUILD / "CPackConfig.cmake"), "-B", str(scratch))
+            archive = scratch / f"prnstat-{VERSION}-win32.zip"
+            self.assertTrue(archive.is_file(), sorted(p.name for p in scratch.iterdir()))
+            with zipfile.ZipFile(archive) as zipped:
+                zipped.extractall(scratch / "unpacked")
+            root = scratch / "unpacked" / f"prnstat-{VERSION}-win32"
+            self.assertLessEqual(EXPECTED, verify_sums(root))
+            # The DLL ships without debug sections; they are in the .debug file,
+            # which the DLL names.
+            dll = pefile.PE(str(root / "bin" / "prnstat.dll"))
+            sections = {s.Name.rstrip(b"\0").decode() for s in dll.sections}
+            self.assertFalse({s for s in sections if s.startswith(".debug") or s.startswith("/")},
+                             sections)
+            self.assertIn(".gnu_debuglink", sections)
+            debug = pefile.PE(str(root / "bin" / "prnstat.dll.debug"))
+            self.assertTrue(any(s.Name.startswith(b"/") or s.Name.startswith(b".debug")
+                                for s in debug.sections))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
