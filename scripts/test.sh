@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # All tests. Builds every preset with warnings as errors, then runs:
+#   clang-format and clang-tidy;
 #   the linux64 tests, and the same under valgrind memcheck;
 #   the linux64 tests under AddressSanitizer (with leak detection) and UBSan;
 #   the linux32 tests under qemu-i386, plain and under UBSan;
@@ -12,7 +13,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh
 
-export PRNSTAT_WERROR=ON
 presets=(linux64 linux64-asan linux32 linux32-ubsan win32)
 stages=0  # test stages passed
 stage="build"
@@ -30,9 +30,19 @@ trap report EXIT
 
 for preset in "${presets[@]}"; do
   echo "== build $preset"
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -DPRNSTAT_WERROR=ON >/dev/null
   cmake --build --preset "$preset"
 done
+
+echo "== clang-format and clang-tidy"
+stage="lint"
+git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# The module and statusdump, from the linux64 build's compile commands.
+tidy_log=$(mktemp)
+run-clang-tidy -p build/linux64 -quiet -j 2 -extra-arg=-Wno-unknown-warning-option "$PWD/src/" "$PWD/tools/" >"$tidy_log" 2>&1 || true
+if grep -E 'warning:|error:' "$tidy_log"; then exit 1; fi
+rm -f "$tidy_log"
+stages=$((stages + 1))
 
 for preset in "${presets[@]}"; do
   echo "== test $preset"
@@ -65,7 +75,7 @@ stages=$((stages + 1))
 
 echo "== benchmarks, once with a minimal time (timings are not checked)"
 stage="benchmarks"
-cmake --preset linux64-release >/dev/null
+cmake --preset linux64-release -DPRNSTAT_WERROR=ON >/dev/null
 cmake --build --preset linux64-release
 build/linux64-release/bench/prnstat_bench --benchmark_min_time=0.01
 stages=$((stages + 1))

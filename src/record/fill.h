@@ -15,17 +15,17 @@ namespace prnstat {
 
 // Array A: one element per item, levels[i] for element i, and a 2-bit state
 // from `stateByte`. Element i takes the state bits at shift 0, 6, 4, 2 for
-// i mod 4 = 0, 1, 2, 3. `levels` holds at least items.size() bytes.
+// i mod 4 = 0, 1, 2, 3. `levels` holds exactly items.size() bytes.
 inline void FillStateItems(std::span<LevelItem> items, std::span<const std::uint8_t> levels,
                            std::uint8_t stateByte) noexcept;
 
 // Array B: one element per item, levels[i] for element i, state 0.
-// `levels` holds at least items.size() bytes.
+// `levels` holds exactly items.size() bytes.
 inline void FillLevelItems(std::span<LevelItem> items,
                            std::span<const std::uint8_t> levels) noexcept;
 
 // Array C: element i from code1Source[i], rawValues[i], code2Source[i] and
-// code3Source[i]. Each run holds at least items.size() bytes.
+// code3Source[i]. Each run holds exactly items.size() bytes.
 inline void FillValueItems(std::span<ValueItem> items, std::span<const std::uint8_t> code1Source,
                            std::span<const std::uint8_t> rawValues,
                            std::span<const std::uint8_t> code2Source,
@@ -42,8 +42,9 @@ struct ItemRuns {
 };
 
 // Fills arrays A, B and C from the runs; array C's code3 is 0 in both forms.
-// Each run holds at least as many bytes as its array has elements, and array
-// C has at most six.
+// Each run holds at least as many bytes as its array has elements (the
+// decoders refuse larger counts), and array C has at most six; each fill
+// operation is handed exactly the bytes it fills.
 inline void FillItemArrays(const RecordAreas& areas, const ItemRuns& runs) noexcept;
 
 // Copies the fixed-width text `source` into `destination` without its
@@ -103,10 +104,14 @@ inline void FillValueItems(std::span<ValueItem> items, std::span<const std::uint
 inline void FillItemArrays(const RecordAreas& areas, const ItemRuns& runs) noexcept {
   std::array<std::uint8_t, 4> levelsA{};
   std::reverse_copy(runs.levelsALastFirst.begin(), runs.levelsALastFirst.end(), levelsA.begin());
-  FillStateItems(areas.itemsA, levelsA, runs.statesA);
-  FillLevelItems(areas.itemsB, runs.levelsB);
+  const std::size_t countA = areas.itemsA.size();
+  const std::size_t countB = areas.itemsB.size();
+  const std::size_t countC = areas.itemsC.size();
+  FillStateItems(areas.itemsA, std::span<const std::uint8_t>(levelsA).first(countA), runs.statesA);
+  FillLevelItems(areas.itemsB, runs.levelsB.first(countB));
   constexpr std::array<std::uint8_t, 6> kNoCode3{};
-  FillValueItems(areas.itemsC, runs.code1, runs.rawValues, runs.code2, kNoCode3);
+  FillValueItems(areas.itemsC, runs.code1.first(countC), runs.rawValues.first(countC),
+                 runs.code2.first(countC), std::span<const std::uint8_t>(kNoCode3).first(countC));
 }
 
 inline void CopyNameText(std::span<char, kNameTextSize> destination,
