@@ -27,6 +27,14 @@ echo
 echo "== statusdump tables"
 "$statusdump" tables
 
+# The release archive of the host SDK.
+echo
+echo "== cpack --preset win32"
+cpack --preset win32 >/dev/null
+archive=build/win32/prnstat-$(sed -n 's/^#define PRNSTAT_VERSION_STRING "\(.*\)"/\1/p' include/prnstat.h)-win32.zip
+echo "$archive:"
+cmake -E tar tf "$archive"
+
 # The product at work: statusdump.exe decoding through prnstat.dll, run by
 # Wine as a Windows host runs it.
 echo

@@ -23,6 +23,7 @@ SOURCE = pathlib.Path(__file__).resolve().parents[2]
 HEADER = (SOURCE / "include" / "prnstat.h").read_text()
 VERSION = re.search(r'#define PRNSTAT_VERSION_STRING "([0-9.]+)"', HEADER).group(1)
 TOOLCHAIN = SOURCE / "cmake" / "mingw32.cmake"
+OBJDUMP = "i686-w64-mingw32-objdump"
 
 EXPECTED = {
     "bin/prnstat.dll", "bin/prnstat.dll.debug", "bin/statusdump.exe", "include/prnstat.h",
@@ -37,6 +38,13 @@ EXPECTED = {
 def run(*command, **options):
     return subprocess.run(command, check=True, capture_output=True, text=True, timeout=300,
                           **options)
+
+
+def sections(image):
+    """Section names of a PE file, long names resolved (objdump reads them)."""
+    listing = run(OBJDUMP, "-h", str(image)).stdout
+    return {line.split()[1] for line in listing.splitlines()
+            if re.match(r"\s+\d+ ", line)}
 
 
 def verify_sums(root):
@@ -115,15 +123,10 @@ class ReleaseArchiveTest(unittest.TestCase):
             self.assertLessEqual(EXPECTED, verify_sums(root))
             # The DLL ships without debug sections; they are in the .debug file,
             # which the DLL names.
-            dll = pefile.PE(str(root / "bin" / "prnstat.dll"))
-            sections = {s.Name.rstrip(b"\0").decode() for s in dll.sections}
-            self.assertFalse({s for s in sections if s.startswith(".debug") or s.startswith("/")},
-                             sections)
-            self.assertIn(".gnu_debuglink", sections)
-            debug = pefile.PE(str(root / "bin" / "prnstat.dll.debug"))
-            self.assertTrue(any(s.Name.startswith(b"/") or s.Name.startswith(b".debug")
-                                for s in debug.sections))
-
+            self.assertFalse({s for s in sections(root / "bin" / "prnstat.dll")
+                              if s.startswith(".debug")})
+            self.assertIn(".gnu_debuglink", sections(root / "bin" / "prnstat.dll"))
+            self.assertIn(".debug_info", sections(root / "bin" / "prnstat.dll.debug"))
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])
