@@ -17,4 +17,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # as the linux32 ones run under qemu-i386. They link their runtime in, so
 # nothing but prnstat.dll and system DLLs need to be found beside them.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# No build time in the images either, so that builds are reproducible.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")

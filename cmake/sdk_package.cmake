@@ -4,7 +4,7 @@
 #   include/  prnstat.h
 #   lib/      libprnstat.dll.a (mingw), prnstat.lib (MSVC-style), prnstat.def,
 #             cmake/prnstat/ (CMake package), pkgconfig/prnstat.pc
-#   share/doc/prnstat/  the host guide and README
+#   share/doc/prnstat/  the host guide, README and how to reproduce the DLL
 #   share/prnstat/samples/  sample replies
 #   SHA256SUMS  a sum for every other file
 include(CMakePackageConfigHelpers)
@@ -15,7 +15,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/prnstat.h DESTINATION ${CMAKE_INSTAL
 install(FILES ${PROJECT_BINARY_DIR}/src/libprnstat.dll.a ${PRNSTAT_MSVC_IMPORT_LIBRARY}
               ${PROJECT_SOURCE_DIR}/src/interface/prnstat.def
         DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# How to rebuild the DLL and check it against the archive's sums.
+execute_process(COMMAND git rev-parse HEAD WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                OUTPUT_VARIABLE PRNSTAT_COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE _git_result ERROR_QUIET)
+if(NOT _git_result EQUAL 0)
+  set(PRNSTAT_COMMIT "(not built from a git checkout)")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/package/REPRODUCING.md.in
+               ${PROJECT_BINARY_DIR}/package/REPRODUCING.md @ONLY)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/host-guide.md ${PROJECT_SOURCE_DIR}/README.md
+              ${PROJECT_BINARY_DIR}/package/REPRODUCING.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/prnstat/samples
         FILES_MATCHING PATTERN "*.zkr" PATTERN "*.packet" PATTERN "*.hex" PATTERN "README.md")
@@ -63,4 +73,5 @@ set(CPACK_PACKAGE_VENDOR "prnstat developers")
 set(CPACK_PACKAGE_FILE_NAME prnstat-${PROJECT_VERSION}-win32)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})  # cpack -B sets another
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/reproducible_package.cmake)
 include(CPack)
