@@ -57,7 +57,7 @@ BENCHMARK(BM_Floor);
 
 void CreateAndDelete(benchmark::State& state, const std::vector<std::uint8_t>& reply,
                      std::uint32_t form) {
-  SetBaseInfo(4, 1, 6);
+  bench::UseCounts();
   HeapReport heap(state);
   for (auto _ : state) {
     StatusInfo* record = nullptr;
@@ -83,7 +83,7 @@ void BM_CreatePacket(benchmark::State& state) {
 BENCHMARK(BM_CreatePacket);
 
 void BM_Clone(benchmark::State& state) {
-  SetBaseInfo(4, 1, 6);
+  bench::UseCounts();
   const auto reply = ZkrReply();
   StatusInfo* source = nullptr;
   CreateStatusInfo(&source, reply.data(), static_cast<std::uint32_t>(reply.size()), 0, 1);
@@ -101,7 +101,7 @@ void BM_Clone(benchmark::State& state) {
 BENCHMARK(BM_Clone);
 
 void BM_CopyConsume(benchmark::State& state) {
-  SetBaseInfo(4, 1, 6);
+  bench::UseCounts();
   const auto reply = ZkrReply();
   StatusInfo* source = nullptr;
   StatusInfo* destination = nullptr;
@@ -140,9 +140,10 @@ BENCHMARK(BM_TableQueries);
 // The same 164 hex digits (82 pairs) the ZKR reply carries, decoded by
 // libsodium.
 void BM_PeerHexDecode(benchmark::State& state) {
+  namespace text = prnstat::test::zkr_text;
   const auto reply = ZkrReply();
-  std::string digits(reply.begin() + 17, reply.begin() + 57);
-  digits.append(reply.begin() + 121, reply.begin() + 245);
+  std::string digits(reply.begin() + text::kFirstRun, reply.begin() + text::kNameRun);
+  digits.append(reply.begin() + text::kSecondRun, reply.begin() + text::kLength);
   std::array<unsigned char, 82> out{};
   if (sodium_init() < 0) {
     state.SkipWithError("libsodium did not start");

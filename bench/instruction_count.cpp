@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   }
   const std::string operation = argv[1];
   const long n = std::atol(argv[2]);
-  SetBaseInfo(4, 1, 6);
+  bench::UseCounts();
   const auto zkr = bench::ZkrReply();
   const auto packet = bench::Packet();
   // One untimed round first, so lazy set-up (the allocator's) is not counted.

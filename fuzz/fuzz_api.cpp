@@ -3,9 +3,11 @@
 // checked and released; every table query runs with fuzzer-chosen arguments
 // and buffers of fuzzer-chosen sizes.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "support/reply_builders.h"
 
 namespace {
 
@@ -13,28 +15,21 @@ using prnstat::fuzz::CheckRecord;
 using prnstat::fuzz::CreateChecked;
 using prnstat::fuzz::Input;
 using prnstat::fuzz::IsResultCode;
+using prnstat::test::PacketImage;
+using prnstat::test::ZkrImage;
 
 constexpr std::size_t kSlots = 4;
 
 // A ZKR reply that decodes: kind 0x51, status code 1000, a blank name.
 std::vector<std::uint8_t> ZkrTemplate() {
-  std::string text = "@ZKR STATUS CODE=5100";
-  text += "03E8";
-  text += std::string(2 * 16, '0');
-  text += std::string(64, ' ');
-  text += std::string(2 * 62, '0');
-  return {text.begin(), text.end()};
+  return ZkrImage().Encode();
 }
 
-// A binary packet that decodes: signature bytes, status code 1000.
+// A binary packet that decodes: signature bytes, status code 1000, a name of
+// NULs. The inputs in corpus/api and regressions/api were found against these
+// two templates byte for byte.
 std::vector<std::uint8_t> PacketTemplate() {
-  std::vector<std::uint8_t> packet(251, 0);
-  packet[0] = 0xFF;
-  packet[3] = 0xF7;
-  packet[16] = 0xC2;
-  packet[18] = 0xE8;
-  packet[19] = 0x03;
-  return packet;
+  return PacketImage().Name(std::string(prnstat::test::kNameLength, '\0')).Encode();
 }
 
 // Writes fuzzer bytes at fuzzer-chosen offsets of a template.
@@ -138,9 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           StatusInfo* copy = nullptr;
           FUZZ_CHECK(CloneStatusInfo(&copy, other) == RESULT_OK);
           CheckRecord(copy);
-          FUZZ_CHECK(std::memcmp(reinterpret_cast<const std::uint8_t*>(copy) + 204,
-                                 reinterpret_cast<const std::uint8_t*>(other) + 204,
-                                 other->infoSize - 204) == 0);
+          // Everything after the header (whose pointer fields differ) is the same.
+          FUZZ_CHECK(
+              std::memcmp(reinterpret_cast<const std::uint8_t*>(copy) + prnstat::kHeaderSize,
+                          reinterpret_cast<const std::uint8_t*>(other) + prnstat::kHeaderSize,
+                          other->infoSize - prnstat::kHeaderSize) == 0);
           if (slot != nullptr) DeleteStatusInfo(slot);
           slot = copy;
         }

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "prnstat.h"
+#include "record/block_layout.h"
 
 namespace prnstat::fuzz {
 
@@ -52,20 +54,15 @@ class Input {
 };
 
 inline bool IsResultCode(std::int32_t result) {
+#define PRNSTAT_FUZZ_KNOWN_CODE(code, meaning) \
+  case code:                                   \
+    return true;
   switch (result) {
-    case RESULT_OK:
-    case ERR_FAILED:
-    case ERR_NO_MEMORY:
-    case ERR_NULL_BUFFER:
-    case ERR_BUFFER_TOO_SMALL:
-    case ERR_UNEXPECTED_REPLY:
-    case ERR_BAD_REPLY:
-    case ERR_BAD_SIZE:
-    case ERR_BAD_PARAM:
-      return true;
+    PRNSTAT_RESULT_CODES(PRNSTAT_FUZZ_KNOWN_CODE)
     default:
       return false;
   }
+#undef PRNSTAT_FUZZ_KNOWN_CODE
 }
 
 template <typename Field>
@@ -87,30 +84,29 @@ inline bool AllZero(const void* bytes, std::size_t size) {
   return true;
 }
 
-// The invariants of every record the module hands out.
+// The invariants of every record the module hands out. Its areas lie where
+// the module's own layout code places them for its counts.
 inline void CheckRecord(const StatusInfo* record) {
   FUZZ_CHECK(record != nullptr);
   const auto base = reinterpret_cast<std::uintptr_t>(record);
-  const std::uint64_t itemsA = 204;
-  const std::uint64_t itemsB = itemsA + 4ull * record->countA;
-  const std::uint64_t itemsC = itemsB + 4ull * record->countB;
-  const std::uint64_t detail = itemsC + 8ull * record->countC;
-  const std::uint64_t name = detail + 16;
-  FUZZ_CHECK(record->infoSize == name + 65);
+  const std::optional<AreaOffsets> areas = PlaceAreas(CountsOf(*record));
+  FUZZ_CHECK(areas.has_value());
+  FUZZ_CHECK(record->infoSize == areas->size);
   FUZZ_CHECK(record->infoVersion == 1);
   const auto low32 = [](std::uint64_t address) { return static_cast<std::uint32_t>(address); };
-  FUZZ_CHECK(low32(FieldAddress(record->itemsA)) == low32(base + itemsA));
-  FUZZ_CHECK(low32(FieldAddress(record->itemsB)) == low32(base + itemsB));
-  FUZZ_CHECK(low32(FieldAddress(record->itemsC)) == low32(base + itemsC));
-  FUZZ_CHECK(low32(FieldAddress(record->detail)) == low32(base + detail));
-  FUZZ_CHECK(low32(FieldAddress(record->name)) == low32(base + name));
-  FUZZ_CHECK(std::memchr(reinterpret_cast<const char*>(base + name), 0, 65) != nullptr);
+  FUZZ_CHECK(low32(FieldAddress(record->itemsA)) == low32(base + areas->itemsA));
+  FUZZ_CHECK(low32(FieldAddress(record->itemsB)) == low32(base + areas->itemsB));
+  FUZZ_CHECK(low32(FieldAddress(record->itemsC)) == low32(base + areas->itemsC));
+  FUZZ_CHECK(low32(FieldAddress(record->detail)) == low32(base + areas->detail));
+  FUZZ_CHECK(low32(FieldAddress(record->name)) == low32(base + areas->name));
+  FUZZ_CHECK(std::memchr(reinterpret_cast<const char*>(base + areas->name), 0, kNameTextSize) !=
+             nullptr);
   FUZZ_CHECK(AllZero(record->reserved34, sizeof record->reserved34));
   FUZZ_CHECK(AllZero(record->reserved44, sizeof record->reserved44));
   FUZZ_CHECK(AllZero(record->reserved76, sizeof record->reserved76));
-  const auto* statusDetail = reinterpret_cast<const StatusDetail*>(base + detail);
+  const auto* statusDetail = reinterpret_cast<const StatusDetail*>(base + areas->detail);
   FUZZ_CHECK(AllZero(statusDetail->reserved, sizeof statusDetail->reserved));
-  const auto* values = reinterpret_cast<const ValueItem*>(base + itemsC);
+  const auto* values = reinterpret_cast<const ValueItem*>(base + areas->itemsC);
   for (std::uint32_t i = 0; i < record->countC; ++i) FUZZ_CHECK(values[i].reserved == 0);
   FUZZ_CHECK((record->errorConditionMask & ~record->conditionMask) == 0);
   FUZZ_CHECK(record->statusCode != 0);

@@ -3,41 +3,29 @@
 replies of each form, each behind three count selectors. Run from anywhere;
 writes into corpus/ beside this file."""
 import pathlib
+import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
+sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
+sys.path.insert(0, str(HERE.parent / "tests" / "support"))
+from reply_images import ZKR_PREFIX, PacketImage, ZkrImage  # noqa: E402
 
 
-def zkr_reply(kind=0x51, code=1000, name=b"Seed Printer", lower=False, prefix=b"@ZKR STATUS CODE="):
-    block = bytearray(146)
-    block[0] = kind
-    block[2:4] = code.to_bytes(2, "big")
-    block[4] = 0x12
-    block[20:84] = name.ljust(64, b" ")
-    block[90:92] = (0x0421).to_bytes(2, "big")
-    block[92:96] = bytes([10, 20, 30, 40])
-    block[96:99] = bytes([50, 60, 70])
-    block[100:111] = bytes(range(1, 12))
-    block[113] = 0xE4
-    block[135:141] = bytes([0, 1, 2, 0xFF, 254, 100])
-    hex_text = (lambda b: b.hex().encode()) if lower else (lambda b: b.hex().upper().encode())
-    return prefix + hex_text(bytes(block[:20])) + bytes(block[20:84]) + hex_text(bytes(block[84:]))
+def zkr_reply(kind=0x51, code=1000, name=b"Seed Printer", lower=False, prefix=ZKR_PREFIX):
+    image = (ZkrImage().kind(kind).status_code(code).status_flags(0x0512).name(name)
+             .alert_bits(0x0421).levels_a((40, 30, 20, 10)).levels_b((50,)).level1(60).level2(70)
+             .codes2((1, 2, 3, 4)).codes1((6, 7, 8, 9, 10, 11)).states_a(0xE4)
+             .raw_values((0, 1, 2, 0xFF, 254, 100)))
+    return image.encode(prefix, lower=lower)
 
 
 def packet(code=1000, state=2, flags=0x0000, length=251):
-    data = bytearray(length)
-    data[0], data[3], data[16] = 0xFF, 0xF7, 0xC2
-    data[2], data[17] = 0x21, state
-    data[18:20] = code.to_bytes(2, "little")
-    data[41:43] = flags.to_bytes(2, "little")
-    data[45:109] = b"Seed Packet".ljust(64, b" ")
-    data[109:113] = (0x01020304).to_bytes(4, "big")
-    data[117:119] = (0x1234).to_bytes(2, "big")
-    data[119:128] = bytes([1, 2, 3, 4, 0, 0, 5, 6, 7])
-    data[129:141] = bytes(range(0x80, 0x8C))
-    data[144] = 0xE4
-    data[149:151] = (0x4950).to_bytes(2, "big")
-    data[161:167] = bytes([1, 0, 0xFF, 50, 254, 7])
-    return bytes(data)
+    image = (PacketImage().detail_code(0x21).detail_state(state).status_code(code)
+             .status_flags(flags).name("Seed Packet").counter1(0x01020304).alert_bits(0x1234)
+             .levels_a((4, 3, 2, 1)).level_b(5).level1(6).level2(7)
+             .codes2(range(0x80, 0x86)).codes1(range(0x86, 0x8C)).states_a(0xE4)
+             .sub_status(0x4950).raw_values((1, 0, 0xFF, 50, 254, 7)))
+    return image.encode(length)
 
 
 def write(target, name, counts, body):

@@ -114,32 +114,51 @@ extern "C" {
 /* Before C11: an array of negative size stops the build instead. */
 #define PRNSTAT_JOIN2(a, b) a##b
 #define PRNSTAT_JOIN(a, b) PRNSTAT_JOIN2(a, b)
+/* Named from __COUNTER__ where the compiler has it, so that a host's own
+ * check can never share a name with one of these. */
+#if defined(__COUNTER__)
+#define PRNSTAT_STATIC_ASSERT(cond, msg) \
+  typedef char PRNSTAT_JOIN(prnstat_layout_check_, __COUNTER__)[(cond) ? 1 : -1]
+#else
 #define PRNSTAT_STATIC_ASSERT(cond, msg) \
   typedef char PRNSTAT_JOIN(prnstat_layout_check_, __LINE__)[(cond) ? 1 : -1]
+#endif
 #define PRNSTAT_NOEXCEPT
 #endif
 
 /* ---- Result codes. Zero or a positive count is success. ---- */
-/* Success (GetIDString and GetDependTableInfo return a count of 0 or more). */
+/* What each code means is written once, in PRNSTAT_RESULT_CODES below. */
 #define RESULT_OK 0
-/* A binary packet with status code 16 lacks the detail state that code needs. */
 #define ERR_FAILED (-1)
-/* A memory request of the module failed; nothing was made. */
 #define ERR_NO_MEMORY (-101)
-/* GetIDString was given a null buffer. */
 #define ERR_NULL_BUFFER (-102)
-/* The caller's buffer is smaller than what is to be written into it. */
 #define ERR_BUFFER_TOO_SMALL (-105)
-/* A well-formed ZKR reply that is not a status reply (its kind is not 0x51). */
 #define ERR_UNEXPECTED_REPLY (-107)
-/* Malformed reply: no ZKR prefix, a non-hex digit, or no packet signature. */
 #define ERR_BAD_REPLY (-111)
-/* A reply too short for its form, or two records of different shapes. */
 #define ERR_BAD_SIZE (-112)
-/* A null or unknown argument, counts beyond what the reply carries, status
- * code 0, a record whose size disagrees with its counts, or a block size
- * beyond 32 bits. ExecDependProc always returns it. */
 #define ERR_BAD_PARAM (-113)
+
+/* Every result code with its meaning: PRNSTAT_RESULT_CODES(ROW) expands to
+ * ROW(code, "meaning") once for each code above, in that order, so that a
+ * host can name or explain a result without a table of its own:
+ *   #define NAME_CASE(code, meaning) case code: return #code;
+ *   switch (result) { PRNSTAT_RESULT_CODES(NAME_CASE) default: return "?"; } */
+#define PRNSTAT_RESULT_CODES(ROW)                                                                 \
+  ROW(RESULT_OK, "success (GetIDString and GetDependTableInfo return a count of 0 or more)")      \
+  ROW(ERR_FAILED, "a binary packet with status code 16 lacks the detail state 2 that code needs") \
+  ROW(ERR_NO_MEMORY, "a memory request of the module failed; nothing was made")                   \
+  ROW(ERR_NULL_BUFFER, "GetIDString was given a null buffer")                                     \
+  ROW(ERR_BUFFER_TOO_SMALL, "the caller's buffer is smaller than what is to be written into it")  \
+  ROW(ERR_UNEXPECTED_REPLY,                                                                       \
+      "a well-formed ZKR reply that is not a status reply (its kind is not 0x51)")                \
+  ROW(ERR_BAD_REPLY, "malformed reply: no ZKR prefix, a non-hex digit, or no packet signature")   \
+  ROW(ERR_BAD_SIZE,                                                                               \
+      "a reply too short for its form (ZKR 245, packet 251 bytes), or two records of "            \
+      "different shapes")                                                                         \
+  ROW(ERR_BAD_PARAM,                                                                              \
+      "a null or unknown argument, counts beyond what the reply carries, status "                 \
+      "code 0, a record whose size disagrees with its counts, or a block size beyond "            \
+      "32 bits")
 
 /* Resource number GetPaperSzResourceID answers for a code it does not know. */
 #define DEFAULT_PAPER_SZ_RESOURCE_ID 1522
@@ -392,8 +411,9 @@ PRNSTAT_CHECK_FIELD(ZeroEntry, words, 0);
  * value) or PRNSTAT_FORM_PACKET; `reserved` is never read. *out is null on
  * every failure; on success the host owns the record and releases it with
  * DeleteStatusInfo. The block is sized from the SetBaseInfo counts; a size
- * beyond 32 bits is refused with ERR_BAD_PARAM before any allocation. A ZKR
- * reply carries at most 4, 50 and 6 items: larger counts give ERR_BAD_PARAM. */
+ * beyond 32 bits is refused with ERR_BAD_PARAM before any allocation. Counts
+ * beyond what a reply carries give ERR_BAD_PARAM: 4, 50 and 6 items for a
+ * ZKR reply, 4, 1 and 6 for a binary packet. */
 PRNSTAT_API int32_t PRNSTAT_CALL CreateStatusInfo(StatusInfo** out, const void* reply,
                                                   uint32_t replyLength, uint32_t reserved,
                                                   uint32_t form) PRNSTAT_NOEXCEPT;
@@ -435,7 +455,7 @@ typedef int32_t(PRNSTAT_CALL* PFN_ExecDependProc)(uint32_t argument1, uint32_t a
 /* 8: describes dependency table tableId (1 to 9), all nine for -1, or, for
  * 0, one empty descriptor (tableId, rowSize and rowCount 0; rows and
  * reserved keep the caller's values). Returns the number of descriptors
- * written (1, or 9 for -1). When bufferSize is smaller than 20 bytes a
+ * written (1, or 9 for -1). When bufferSize is smaller than 20 bytes per
  * descriptor, returns ERR_BUFFER_TOO_SMALL, stores the size needed through
  * neededSize and leaves the array as it was; neededSize may be null, and is
  * written only then. */
@@ -459,9 +479,13 @@ PRNSTAT_API int32_t PRNSTAT_CALL GetPaperSzResourceID(int32_t paperSize,
                                                       int32_t* resourceID) PRNSTAT_NOEXCEPT;
 typedef int32_t(PRNSTAT_CALL* PFN_GetPaperSzResourceID)(int32_t paperSize, int32_t* resourceID);
 
-/* 12: carries the consumable part of one record into another of its shape
- * (same size and counts, else ERR_BAD_SIZE). A record whose infoSize
- * disagrees with its own counts is refused (ERR_BAD_PARAM), nothing written. */
+/* 12: carries the consumable part of one record into another of its shape.
+ * Records of different infoSize: ERR_BAD_SIZE, nothing written. Records of
+ * the same infoSize but different counts: ERR_BAD_SIZE after the ten
+ * consumable header fields (statusFlags, alertBits, counter1, counter2,
+ * level1, level2, both masks, extraValue, auxFlag) are copied; the arrays are
+ * not. A record whose infoSize disagrees with its own counts is refused
+ * (ERR_BAD_PARAM), nothing written. */
 PRNSTAT_API int32_t PRNSTAT_CALL CopyConsumeData(const StatusInfo* source,
                                                  StatusInfo* destination) PRNSTAT_NOEXCEPT;
 typedef int32_t(PRNSTAT_CALL* PFN_CopyConsumeData)(const StatusInfo* source,

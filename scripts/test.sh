@@ -2,7 +2,8 @@
 # All tests. Builds every preset with warnings as errors, then runs:
 #   clang-format and clang-tidy;
 #   the linux64 tests, and the same under valgrind memcheck;
-#   the linux64 tests under AddressSanitizer (with leak detection) and UBSan;
+#   the linux64 tests under AddressSanitizer (with leak detection) and UBSan,
+#   and under ThreadSanitizer;
 #   the linux32 tests under qemu-i386, plain and under UBSan;
 #   the win32 tests under Wine: the whole suite against prnstat.dll, the
 #   loader tests and the checks of the DLL image;
@@ -13,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh
 
-presets=(linux64 linux64-asan linux32 linux32-ubsan win32)
+presets=(linux64 linux64-asan linux64-tsan linux32 linux32-ubsan win32)
 stages=0  # test stages passed
 stage="build"
 # Says at the end what really happened: how many stages passed and, when one

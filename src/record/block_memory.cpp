@@ -2,19 +2,25 @@
 
 #include <cstdlib>
 
+#if defined(PRNSTAT_TESTING)
+#include <atomic>
+#endif
+
 namespace prnstat {
 
 #if defined(PRNSTAT_TESTING)
 namespace test_hooks {
 namespace {
-std::uint32_t failAt = 0;
-bool failFromThenOn = false;
-std::uint32_t requests = 0;
-std::int64_t live = 0;
+// Atomic, since tests make and release records on several threads at once.
+std::atomic<std::uint32_t> failAt = 0;
+std::atomic<bool> failFromThenOn = false;
+std::atomic<std::uint32_t> requests = 0;
+std::atomic<std::int64_t> live = 0;
 
 bool ShouldFail() noexcept {
-  ++requests;
-  return failAt != 0 && (requests == failAt || (failFromThenOn && requests > failAt));
+  const std::uint32_t request = ++requests;
+  const std::uint32_t nth = failAt;
+  return nth != 0 && (request == nth || (failFromThenOn && request > nth));
 }
 }  // namespace
 

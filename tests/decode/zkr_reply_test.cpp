@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "support/case_name.h"
-
+#include "support/distinct_fields.h"
 #include "support/record_helpers.h"
 #include "support/reply_builders.h"
 
@@ -23,91 +23,11 @@ PRNSTAT_PRINT_ROWS_BY_NAME
 
 using ZkrReplyTest = BaseInfoFixture;
 
-// Reply offsets of the hex digit runs.
-constexpr std::size_t kFirstRun = 17, kNameStart = 57, kSecondRun = 121, kReplyEnd = 245;
-
-ZkrImage DistinctFields() {
-  ZkrImage image;
-  image.Byte(1, 0x07).Be16(2, 2001).Byte(4, 0x34).Byte(5, 0x55).Be32(6, 0xDEADBEEF);
-  image.Be32(10, 0x00AB00CD).Be16(14, 0x1111).Be16(16, 0x2222).Be16(18, 0x9999);
-  image.Name("Test Printer");
-  image.Byte(84, 0x77).Be16(85, 0x0102).Byte(87, 0x88).Be16(88, 0xBEEF).Be16(90, 0x0421);
-  image.Byte(92, 10).Byte(93, 20).Byte(94, 30).Byte(95, 40).Byte(96, 0x60);
-  image.Byte(97, 0x61).Byte(98, 0x62).Byte(99, 0x63);
-  for (std::uint8_t i = 0; i < 4; ++i) image.Byte(100 + i, static_cast<std::uint8_t>(0xC0 + i));
-  image.Byte(104, 0x12);
-  for (std::uint8_t i = 0; i < 6; ++i) image.Byte(105 + i, static_cast<std::uint8_t>(0xA0 + i));
-  image.Byte(113, 0xE4).Be32(119, 0x01020304).Be32(123, 0x02020202).Be16(127, 0x4321);
-  image.Be32(129, 0x03030303);
-  const std::uint8_t raw[6] = {0, 1, 2, 0xFF, 254, 100};
-  for (std::size_t i = 0; i < 6; ++i) image.Byte(135 + i, raw[i]);
-  image.Be16(142, 0x0404).Byte(144, 0x05).Byte(145, 0x06);
-  return image;
-}
-
-TEST_F(ZkrReplyTest, MapsEveryFieldOfTheBlock) {
-  prnstat::StoreBaseInfo(4, 1, 6);
-  const auto created = Create(DistinctFields().Encode(), PRNSTAT_FORM_ZKR);
-  ASSERT_EQ(created.result, RESULT_OK);
-  const StatusInfo& r = *created.record;
-  EXPECT_EQ(r.infoVersion, 1);
-  EXPECT_EQ(r.auxFlag, 0);
-  EXPECT_EQ(r.printerState, 0x0007);
-  EXPECT_EQ(r.statusCode, 2001);
-  EXPECT_EQ(r.subStatus, 0x4321);
-  EXPECT_EQ(r.statusFlags, 0x1234);
-  EXPECT_EQ(r.alertBits, 0x0421);
-  EXPECT_EQ(r.counter1, 258u);
-  EXPECT_EQ(r.counter2, 0xBEEFu);
-  EXPECT_EQ(r.level1, 0x61);
-  EXPECT_EQ(r.level2, 0x62);
-  EXPECT_EQ(r.extraValue, 0u);
-  EXPECT_EQ(r.conditionMask, 0x00000101u);  // alert bits 0, 5, 10 and code 2001
-  EXPECT_EQ(r.errorConditionMask, 0u);
-
-  const StatusDetail& d = Detail(r);
-  EXPECT_EQ(d.code, 0x55);
-  EXPECT_EQ(d.state, 0);  // bit 8 clear, flag word high byte set
-  EXPECT_EQ(d.value1, 0x1111);
-  EXPECT_EQ(d.value2, 0x2222);
-  EXPECT_EQ(d.extra, 0);
-  EXPECT_EQ(d.mark, 0);
-  EXPECT_EQ(d.bits, 0x00AB00CDu);
-  EXPECT_STREQ(NameText(r), "Test Printer");
-
-  const LevelItem* a = ItemsA(r);
-  const std::uint8_t levelsA[4] = {40, 30, 20, 10};
-  const std::uint8_t statesA[4] = {0, 3, 2, 1};  // from 0xE4
-  for (int i = 0; i < 4; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(a[i].valid, 1);
-    EXPECT_EQ(a[i].index, i);
-    EXPECT_EQ(a[i].level, levelsA[i]);
-    EXPECT_EQ(a[i].state, statesA[i]);
-  }
-  const LevelItem& b = ItemsB(r)[0];
-  EXPECT_EQ(b.level, 0x60);
-  EXPECT_EQ(b.state, 0);
-
-  const ValueItem* c = ItemsC(r);
-  // code2 runs from byte 100, so elements 4 and 5 take bytes 104 and 105.
-  const std::uint8_t code2[6] = {0xC0, 0xC1, 0xC2, 0xC3, 0x12, 0xA0};
-  const std::uint16_t values[6] = {0, 10, 20, 0, 2540, 1000};
-  for (int i = 0; i < 6; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(c[i].valid, values[i] != 0 ? 1 : 0);
-    EXPECT_EQ(c[i].notFirst, i == 0 ? 0 : 1);
-    EXPECT_EQ(c[i].value, values[i]);
-    EXPECT_EQ(c[i].code1, 0xA0 + i);
-    EXPECT_EQ(c[i].code2, code2[i]);
-    EXPECT_EQ(c[i].code3, 0);
-    EXPECT_EQ(c[i].reserved, 0);
-  }
-}
+// Where each field lands: FieldMapTest.MapsEveryFieldOfTheReply/Zkr.
 
 TEST_F(ZkrReplyTest, ArrayBRunReachesTheSingleLevels) {
   prnstat::StoreBaseInfo(0, 3, 0);
-  const auto created = Create(DistinctFields().Encode(), PRNSTAT_FORM_ZKR);
+  const auto created = Create(ZkrWithDistinctFields().Encode(), PRNSTAT_FORM_ZKR);
   ASSERT_EQ(created.result, RESULT_OK);
   const LevelItem* b = ItemsB(*created.record);
   EXPECT_EQ(b[0].level, 0x60);
@@ -118,9 +38,9 @@ TEST_F(ZkrReplyTest, ArrayBRunReachesTheSingleLevels) {
 
 TEST_F(ZkrReplyTest, FewerElementsReadFewerBytes) {
   prnstat::StoreBaseInfo(2, 0, 1);
-  const auto created = Create(DistinctFields().Encode(), PRNSTAT_FORM_ZKR);
+  const auto created = Create(ZkrWithDistinctFields().Encode(), PRNSTAT_FORM_ZKR);
   ASSERT_EQ(created.result, RESULT_OK);
-  EXPECT_EQ(created.record->infoSize, 285u + 8 + 8);
+  EXPECT_EQ(created.record->infoSize, LayoutFor({2, 0, 1}).size);
   EXPECT_EQ(ItemsA(*created.record)[1].level, 30);
   EXPECT_EQ(ItemsC(*created.record)[0].code1, 0xA0);
   EXPECT_STREQ(NameText(*created.record), "Test Printer");
@@ -128,33 +48,35 @@ TEST_F(ZkrReplyTest, FewerElementsReadFewerBytes) {
 
 TEST_F(ZkrReplyTest, BytesAfterTheReplyAreIgnored) {
   prnstat::StoreBaseInfo(4, 1, 6);
-  const auto exact = Create(DistinctFields().Encode(), PRNSTAT_FORM_ZKR);
-  auto longer = DistinctFields().Encode();
+  const auto exact = Create(ZkrWithDistinctFields().Encode(), PRNSTAT_FORM_ZKR);
+  auto longer = ZkrWithDistinctFields().Encode();
   longer.insert(longer.end(), {'Z', 'Z', 0x00, 0xFF});
   const auto extended = Create(longer, PRNSTAT_FORM_ZKR);
   ASSERT_EQ(exact.result, RESULT_OK);
   ASSERT_EQ(extended.result, RESULT_OK);
-  const auto a = BlockBytes(*exact.record).subspan(204);
-  const auto b = BlockBytes(*extended.record).subspan(204);
+  const auto a = AreaBytes(*exact.record);
+  const auto b = AreaBytes(*extended.record);
   EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end()));
 }
 
 TEST_F(ZkrReplyTest, HexDigitsInAnyCaseDecodeAlike) {
   prnstat::StoreBaseInfo(4, 1, 6);
-  const auto upper = Create(DistinctFields().Encode(), PRNSTAT_FORM_ZKR);
-  const auto lower = Create(DistinctFields().Encode("@ZKR STATUS CODE=", true), PRNSTAT_FORM_ZKR);
-  auto mixedReply = DistinctFields().Encode();
-  for (std::size_t i = kFirstRun; i < kReplyEnd; i += 3) {
-    if (i >= kNameStart && i < kSecondRun) continue;
+  const auto upper = Create(ZkrWithDistinctFields().Encode(), PRNSTAT_FORM_ZKR);
+  const auto lower =
+      Create(ZkrWithDistinctFields().Encode(zkr_text::kPrefix, ZkrImage::Digits::kLower),
+             PRNSTAT_FORM_ZKR);
+  auto mixedReply = ZkrWithDistinctFields().Encode();
+  for (std::size_t i = zkr_text::kFirstRun; i < zkr_text::kLength; i += 3) {
+    if (i >= zkr_text::kNameRun && i < zkr_text::kSecondRun) continue;
     mixedReply[i] = static_cast<std::uint8_t>(std::tolower(mixedReply[i]));
   }
   const auto mixed = Create(mixedReply, PRNSTAT_FORM_ZKR);
   ASSERT_EQ(upper.result, RESULT_OK);
   ASSERT_EQ(lower.result, RESULT_OK);
   ASSERT_EQ(mixed.result, RESULT_OK);
-  const auto u = BlockBytes(*upper.record).subspan(204);
-  EXPECT_TRUE(std::ranges::equal(u, BlockBytes(*lower.record).subspan(204)));
-  EXPECT_TRUE(std::ranges::equal(u, BlockBytes(*mixed.record).subspan(204)));
+  const auto u = AreaBytes(*upper.record);
+  EXPECT_TRUE(std::ranges::equal(u, AreaBytes(*lower.record)));
+  EXPECT_TRUE(std::ranges::equal(u, AreaBytes(*mixed.record)));
 }
 
 TEST_F(ZkrReplyTest, NameRunIsTakenWithoutAnyTest) {
@@ -204,7 +126,7 @@ struct FailureCase {
   std::size_t length;       // bytes of the reply handed over
   std::string prefix;       // replaces the prefix
   std::size_t badPosition;  // a reply offset made invalid, or 0 for none
-  std::uint8_t kind;        // block byte 0
+  std::uint8_t kind;
   std::uint16_t statusCode;
   std::int32_t result;
 };
@@ -215,45 +137,48 @@ class ZkrFailureOrderTest : public ZkrReplyTest,
 TEST_P(ZkrFailureOrderTest, FirstFailingCheckDecides) {
   const FailureCase& c = GetParam();
   prnstat::StoreBaseInfo(c.countA, c.countB, c.countC);
-  auto reply = ZkrImage().Byte(0, c.kind).Be16(2, c.statusCode).Encode(c.prefix);
+  auto reply = ZkrImage().Kind(c.kind).StatusCode(c.statusCode).Encode(c.prefix);
   if (c.badPosition != 0) reply[c.badPosition] = 'G';
   reply.resize(c.length);
   EXPECT_EQ(Create(reply, PRNSTAT_FORM_ZKR).result, c.result);
 }
 
-const std::string kPrefix = "@ZKR STATUS CODE=";
+const std::string kPrefix(zkr_text::kPrefix);
 const std::string kBadPrefix = "@ZKR STATUS CODE ";
 
-INSTANTIATE_TEST_SUITE_P(
-    Order, ZkrFailureOrderTest,
-    ::testing::Values(
-        FailureCase{"Valid", 4, 1, 6, 245, kPrefix, 0, 0x51, 1000, RESULT_OK},
-        FailureCase{"Empty", 0, 0, 0, 0, kPrefix, 0, 0x51, 1000, ERR_BAD_SIZE},
-        FailureCase{"ShortByOne", 0, 0, 0, 244, kPrefix, 0, 0x51, 1000, ERR_BAD_SIZE},
-        FailureCase{"ShortBeforeBadPrefix", 0, 0, 0, 244, kBadPrefix, 0, 0x51, 1000, ERR_BAD_SIZE},
-        FailureCase{"BadPrefixBeforeBadPair", 0, 0, 0, 245, kBadPrefix, 17, 0x51, 1000,
-                    ERR_BAD_REPLY},
-        FailureCase{"FirstPairHighDigit", 0, 0, 0, 245, kPrefix, 17, 0x51, 1000, ERR_BAD_REPLY},
-        FailureCase{"FirstPairLowDigit", 0, 0, 0, 245, kPrefix, 18, 0x51, 1000, ERR_BAD_REPLY},
-        FailureCase{"LowerCaseKind", 0, 0, 0, 245, kPrefix, 0, 0x71, 1000, ERR_UNEXPECTED_REPLY},
-        FailureCase{"KindBeforeLaterPair", 0, 0, 0, 245, kPrefix, 244, 0x52, 1000,
-                    ERR_UNEXPECTED_REPLY},
-        FailureCase{"LastPairOfFirstRun", 0, 0, 0, 245, kPrefix, 56, 0x51, 1000, ERR_BAD_REPLY},
-        FailureCase{"LastPairOfSecondRun", 0, 0, 0, 245, kPrefix, 244, 0x51, 1000, ERR_BAD_REPLY},
-        FailureCase{"BadPairBeforeCounts", 5, 0, 0, 245, kPrefix, 200, 0x51, 1000, ERR_BAD_REPLY},
-        FailureCase{"KindBeforeCounts", 5, 0, 0, 245, kPrefix, 0, 0x50, 1000, ERR_UNEXPECTED_REPLY},
-        FailureCase{"CountAAboveFour", 5, 0, 0, 245, kPrefix, 0, 0x51, 1000, ERR_BAD_PARAM},
-        FailureCase{"CountBAboveFifty", 0, 51, 0, 245, kPrefix, 0, 0x51, 1000, ERR_BAD_PARAM},
-        FailureCase{"CountBFifty", 0, 50, 0, 245, kPrefix, 0, 0x51, 1000, RESULT_OK},
-        FailureCase{"CountCAboveSix", 0, 0, 7, 245, kPrefix, 0, 0x51, 1000, ERR_BAD_PARAM},
-        FailureCase{"StatusCodeZero", 4, 1, 6, 245, kPrefix, 0, 0x51, 0, ERR_BAD_PARAM}),
-    CaseName());
+// Each row: counts A, B, C; reply length; prefix; bad position; kind;
+// status code; result.
+// clang-format off
+const FailureCase kFailureCases[] = {
+    {"Valid",                  4,  1, 6, 245, kPrefix,      0, 0x51, 1000, RESULT_OK},
+    {"Empty",                  0,  0, 0,   0, kPrefix,      0, 0x51, 1000, ERR_BAD_SIZE},
+    {"ShortByOne",             0,  0, 0, 244, kPrefix,      0, 0x51, 1000, ERR_BAD_SIZE},
+    {"ShortBeforeBadPrefix",   0,  0, 0, 244, kBadPrefix,   0, 0x51, 1000, ERR_BAD_SIZE},
+    {"BadPrefixBeforeBadPair", 0,  0, 0, 245, kBadPrefix,  17, 0x51, 1000, ERR_BAD_REPLY},
+    {"FirstPairHighDigit",     0,  0, 0, 245, kPrefix,     17, 0x51, 1000, ERR_BAD_REPLY},
+    {"FirstPairLowDigit",      0,  0, 0, 245, kPrefix,     18, 0x51, 1000, ERR_BAD_REPLY},
+    {"LowerCaseKind",          0,  0, 0, 245, kPrefix,      0, 0x71, 1000, ERR_UNEXPECTED_REPLY},
+    {"KindBeforeLaterPair",    0,  0, 0, 245, kPrefix,    244, 0x52, 1000, ERR_UNEXPECTED_REPLY},
+    {"LastPairOfFirstRun",     0,  0, 0, 245, kPrefix,     56, 0x51, 1000, ERR_BAD_REPLY},
+    {"LastPairOfSecondRun",    0,  0, 0, 245, kPrefix,    244, 0x51, 1000, ERR_BAD_REPLY},
+    {"BadPairBeforeCounts",    5,  0, 0, 245, kPrefix,    200, 0x51, 1000, ERR_BAD_REPLY},
+    {"KindBeforeCounts",       5,  0, 0, 245, kPrefix,      0, 0x50, 1000, ERR_UNEXPECTED_REPLY},
+    {"CountAAboveFour",        5,  0, 0, 245, kPrefix,      0, 0x51, 1000, ERR_BAD_PARAM},
+    {"CountBAboveFifty",       0, 51, 0, 245, kPrefix,      0, 0x51, 1000, ERR_BAD_PARAM},
+    {"CountBFifty",            0, 50, 0, 245, kPrefix,      0, 0x51, 1000, RESULT_OK},
+    {"CountCAboveSix",         0,  0, 7, 245, kPrefix,      0, 0x51, 1000, ERR_BAD_PARAM},
+    {"StatusCodeZero",         4,  1, 6, 245, kPrefix,      0, 0x51,    0, ERR_BAD_PARAM},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Order, ZkrFailureOrderTest, ::testing::ValuesIn(kFailureCases),
+                         CaseName());
 
 TEST_F(ZkrReplyTest, EveryDigitPositionIsChecked) {
   const auto valid = ZkrImage().Encode();
   const std::uint8_t badCharacters[] = {' ', '\0', 'G', 'g', '/', ':', '@', '`', 0x80, 0xFF};
-  for (std::size_t position = kFirstRun; position < kReplyEnd; ++position) {
-    if (position == kNameStart) position = kSecondRun;
+  for (std::size_t position = zkr_text::kFirstRun; position < zkr_text::kLength; ++position) {
+    if (position == zkr_text::kNameRun) position = zkr_text::kSecondRun;
     for (const std::uint8_t bad : badCharacters) {
       auto reply = valid;
       reply[position] = bad;
@@ -266,7 +191,7 @@ TEST_F(ZkrReplyTest, EveryDigitPositionIsChecked) {
 struct DetailStateCase {
   const char* name;
   std::uint32_t bits;
-  std::uint8_t flagsLow, flagsHigh;
+  std::uint16_t flags;  // low byte at block byte 4, high byte at 104
   std::uint8_t state;
 };
 
@@ -275,25 +200,26 @@ class ZkrDetailStateTest : public ZkrReplyTest,
 
 TEST_P(ZkrDetailStateTest, StateFollowsDetailBit8ThenFlagWord) {
   const DetailStateCase& c = GetParam();
-  const auto reply =
-      ZkrImage().Be32(10, c.bits).Byte(4, c.flagsLow).Byte(104, c.flagsHigh).Encode();
+  const auto reply = ZkrImage().DetailBits(c.bits).StatusFlags(c.flags).Encode();
   const auto created = Create(reply, PRNSTAT_FORM_ZKR);
   ASSERT_EQ(created.result, RESULT_OK);
-  EXPECT_EQ(created.record->statusFlags, (c.flagsHigh << 8) | c.flagsLow);
+  EXPECT_EQ(created.record->statusFlags, c.flags);
   EXPECT_EQ(Detail(*created.record).state, c.state);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ZkrDetailStateTest,
-                         ::testing::Values(DetailStateCase{"Bit8Set", 0x100, 0x12, 0x01, 1},
-                                           DetailStateCase{"Bit8SetLowZero", 0xFFFFFFFF, 0x00, 0x00,
-                                                           1},
-                                           DetailStateCase{"HighByteSet", 0xFEFF, 0x12, 0x01, 0},
-                                           DetailStateCase{"Low00", 0, 0x00, 0x00, 0xFF},
-                                           DetailStateCase{"Low01", 0, 0x01, 0x00, 0x00},
-                                           DetailStateCase{"Low12", 0, 0x12, 0x00, 0xFF},
-                                           DetailStateCase{"Low02", 0, 0x02, 0x00, 0x01},
-                                           DetailStateCase{"LowFF", 0, 0xFF, 0x00, 0x01}),
-                         CaseName());
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ZkrDetailStateTest,
+    ::testing::Values(DetailStateCase{"Bit8Set",        0x00000100, 0x0112, 1},
+                      DetailStateCase{"Bit8SetLowZero", 0xFFFFFFFF, 0x0000, 1},
+                      DetailStateCase{"HighByteSet",    0x0000FEFF, 0x0112, 0},
+                      DetailStateCase{"Low00",          0,          0x0000, 0xFF},
+                      DetailStateCase{"Low01",          0,          0x0001, 0x00},
+                      DetailStateCase{"Low12",          0,          0x0012, 0xFF},
+                      DetailStateCase{"Low02",          0,          0x0002, 0x01},
+                      DetailStateCase{"LowFF",          0,          0x00FF, 0x01}),
+    CaseName());
+// clang-format on
 
 // Which block bytes a record depends on, found by changing one byte of the
 // 146-byte block at a time, and where each changed byte lands in the record.
@@ -308,8 +234,13 @@ struct ReadSetCase {
 class ZkrReadSetTest : public ZkrReplyTest, public ::testing::WithParamInterface<ReadSetCase> {};
 
 // The reply's big-endian fields, by their first block byte.
-constexpr std::array<std::size_t, 9> kBigEndian16 = {2, 14, 16, 18, 85, 88, 90, 127, 142};
-constexpr std::array<std::size_t, 5> kBigEndian32 = {6, 10, 119, 123, 129};
+constexpr std::array<std::size_t, 9> kBigEndian16 = {
+    zkr_field::kStatusCode,    zkr_field::kDetailValue1, zkr_field::kDetailValue2,
+    zkr_field::kHeaderSpare16, zkr_field::kCounter1,     zkr_field::kCounter2,
+    zkr_field::kAlertBits,     zkr_field::kSubStatus,    zkr_field::kSpare4};
+constexpr std::array<std::size_t, 5> kBigEndian32 = {zkr_field::kHeaderSpare32,
+                                                     zkr_field::kDetailBits, zkr_field::kSpare1,
+                                                     zkr_field::kSpare2, zkr_field::kSpare3};
 
 // Where a byte the reply sends at `position` sits once its field is in host
 // order.
@@ -331,70 +262,73 @@ struct Effects {
 };
 
 std::map<std::size_t, Effects> EffectsFor(const ReadSetCase& c) {
-  const ExpectedLayout layout = LayoutFor(c.countA, c.countB, c.countC);
+  namespace at = zkr_field;
+  const AreaOffsets layout = LayoutFor({c.countA, c.countB, c.countC});
   std::map<std::size_t, Effects> effects;
-  const auto copy = [&](std::size_t at, std::size_t offset) {
-    effects[at].copies.push_back(offset);
+  const auto copy = [&](std::size_t from, std::size_t offset) {
+    effects[from].copies.push_back(offset);
   };
-  const auto derive = [&](std::size_t at, std::size_t offset) {
-    effects[at].derived.insert(offset);
+  // A field of `width` bytes, in host order, copied to `offset` on.
+  const auto copyField = [&](std::size_t from, std::size_t offset, std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i) copy(from + i, offset + i);
   };
-  const auto deriveConditions = [&](std::size_t at) {
-    for (std::size_t i = 0; i < 8; ++i) derive(at, offsetof(StatusInfo, conditionMask) + i);
+  const auto derive = [&](std::size_t from, std::size_t offset) {
+    effects[from].derived.insert(offset);
+  };
+  const auto deriveConditions = [&](std::size_t from) {
+    for (std::size_t i = 0; i < 8; ++i) derive(from, offsetof(StatusInfo, conditionMask) + i);
   };
 
-  copy(1, offsetof(StatusInfo, printerState));
-  copy(2, offsetof(StatusInfo, statusCode));
-  copy(3, offsetof(StatusInfo, statusCode) + 1);
-  copy(4, offsetof(StatusInfo, statusFlags));
-  copy(104, offsetof(StatusInfo, statusFlags) + 1);
-  copy(127, offsetof(StatusInfo, subStatus));
-  copy(128, offsetof(StatusInfo, subStatus) + 1);
-  copy(90, offsetof(StatusInfo, alertBits));
-  copy(91, offsetof(StatusInfo, alertBits) + 1);
-  copy(85, offsetof(StatusInfo, counter1));
-  copy(86, offsetof(StatusInfo, counter1) + 1);
-  copy(88, offsetof(StatusInfo, counter2));
-  copy(89, offsetof(StatusInfo, counter2) + 1);
-  copy(97, offsetof(StatusInfo, level1));
-  copy(98, offsetof(StatusInfo, level2));
-  for (const std::size_t at : {2, 3, 4, 90, 91, 104}) deriveConditions(at);
+  copy(at::kPrinterState, offsetof(StatusInfo, printerState));
+  copyField(at::kStatusCode, offsetof(StatusInfo, statusCode), 2);
+  copy(at::kFlagsLow, offsetof(StatusInfo, statusFlags));
+  copy(at::kFlagsHigh, offsetof(StatusInfo, statusFlags) + 1);
+  copyField(at::kSubStatus, offsetof(StatusInfo, subStatus), 2);
+  copyField(at::kAlertBits, offsetof(StatusInfo, alertBits), 2);
+  copyField(at::kCounter1, offsetof(StatusInfo, counter1), 2);
+  copyField(at::kCounter2, offsetof(StatusInfo, counter2), 2);
+  copy(at::kLevel1, offsetof(StatusInfo, level1));
+  copy(at::kLevel2, offsetof(StatusInfo, level2));
+  for (const std::size_t from : {at::kStatusCode, at::kStatusCode + 1, at::kFlagsLow,
+                                 at::kAlertBits, at::kAlertBits + 1, at::kFlagsHigh}) {
+    deriveConditions(from);
+  }
 
   const std::size_t detail = layout.detail;
-  copy(5, detail + offsetof(StatusDetail, code));
-  for (std::size_t i = 0; i < 2; ++i) {
-    copy(14 + i, detail + offsetof(StatusDetail, value1) + i);
-    copy(16 + i, detail + offsetof(StatusDetail, value2) + i);
-  }
-  for (std::size_t i = 0; i < 4; ++i) copy(10 + i, detail + offsetof(StatusDetail, bits) + i);
-  for (const std::size_t at : {4, 104, 10, 11, 12, 13}) {
-    derive(at, detail + offsetof(StatusDetail, state));
+  copy(at::kDetailCode, detail + offsetof(StatusDetail, code));
+  copyField(at::kDetailValue1, detail + offsetof(StatusDetail, value1), 2);
+  copyField(at::kDetailValue2, detail + offsetof(StatusDetail, value2), 2);
+  copyField(at::kDetailBits, detail + offsetof(StatusDetail, bits), 4);
+  for (const std::size_t from : {at::kFlagsLow, at::kFlagsHigh, at::kDetailBits,
+                                 at::kDetailBits + 1, at::kDetailBits + 2, at::kDetailBits + 3}) {
+    derive(from, detail + offsetof(StatusDetail, state));
   }
 
   // The blank name is trimmed away; a character in it keeps the blanks before it.
-  for (std::size_t i = 0; i < 64; ++i) {
-    copy(20 + i, layout.name + i);
-    for (std::size_t before = 0; before < i; ++before) derive(20 + i, layout.name + before);
+  for (std::size_t i = 0; i < kNameLength; ++i) {
+    copy(at::kName + i, layout.name + i);
+    for (std::size_t before = 0; before < i; ++before) derive(at::kName + i, layout.name + before);
   }
 
   for (std::size_t i = 0; i < c.countA; ++i) {
     const std::size_t item = layout.itemsA + 4 * i;
-    copy(95 - i, item + offsetof(LevelItem, level));
-    derive(95 - i, item + offsetof(LevelItem, valid));
-    derive(113, item + offsetof(LevelItem, state));
+    const std::size_t level = at::kLevelsA + 3 - i;  // last element first
+    copy(level, item + offsetof(LevelItem, level));
+    derive(level, item + offsetof(LevelItem, valid));
+    derive(at::kStatesA, item + offsetof(LevelItem, state));
   }
   for (std::size_t i = 0; i < c.countB; ++i) {
     const std::size_t item = layout.itemsB + 4 * i;
-    copy(96 + i, item + offsetof(LevelItem, level));
-    derive(96 + i, item + offsetof(LevelItem, valid));
+    copy(at::kLevelsB + i, item + offsetof(LevelItem, level));
+    derive(at::kLevelsB + i, item + offsetof(LevelItem, valid));
   }
   for (std::size_t i = 0; i < c.countC; ++i) {
     const std::size_t item = layout.itemsC + 8 * i;
-    copy(105 + i, item + offsetof(ValueItem, code1));
-    copy(100 + i, item + offsetof(ValueItem, code2));
+    copy(at::kCodes1 + i, item + offsetof(ValueItem, code1));
+    copy(at::kCodes2 + i, item + offsetof(ValueItem, code2));
     for (const std::size_t offset :
          {offsetof(ValueItem, valid), offsetof(ValueItem, value), offsetof(ValueItem, value) + 1}) {
-      derive(135 + i, item + offset);
+      derive(at::kRawValues + i, item + offset);
     }
   }
   return effects;
@@ -426,7 +360,7 @@ TEST_P(ZkrReadSetTest, ReadsExactlyTheMappedBytesInHostOrder) {
   for (std::size_t position = 1; position < kZkrBlockSize; ++position) {  // 0: reply kind
     SCOPED_TRACE(::testing::Message() << "block byte " << position);
     ZkrImage image = base;
-    const auto value = static_cast<std::uint8_t>(base.block[position] ^ 0x5A);
+    const auto value = static_cast<std::uint8_t>(base.bytes[position] ^ 0x5A);
     image.Byte(position, value);
     const auto created = Create(image.Encode(), PRNSTAT_FORM_ZKR);
     ASSERT_EQ(created.result, RESULT_OK);
@@ -461,18 +395,19 @@ INSTANTIATE_TEST_SUITE_P(Counts, ZkrReadSetTest,
                          CaseName());
 
 TEST_F(ZkrReplyTest, DecodeZkrBlockConvertsBigEndianFields) {
-  const auto reply = DistinctFields().Encode();
+  const auto reply = ZkrWithDistinctFields().Encode();
   ZkrBlock block{};
   ASSERT_EQ(DecodeZkrBlock(block, reply), RESULT_OK);
-  // The 32-bit fields at 6 and 119 and the 16-bit field at 18 read
-  // little-endian after conversion.
-  EXPECT_EQ(block[6], 0xEF);
-  EXPECT_EQ(block[9], 0xDE);
-  EXPECT_EQ(block[119], 0x04);
-  EXPECT_EQ(block[122], 0x01);
-  EXPECT_EQ(block[18], 0x99);
+  // The 32-bit fields at 6 and 119 and the 16-bit field at 18, none of them
+  // mapped, read little-endian after conversion.
+  EXPECT_EQ(block[zkr_field::kHeaderSpare32], 0xEF);
+  EXPECT_EQ(block[zkr_field::kHeaderSpare32 + 3], 0xDE);
+  EXPECT_EQ(block[zkr_field::kSpare1], 0x04);
+  EXPECT_EQ(block[zkr_field::kSpare1 + 3], 0x01);
+  EXPECT_EQ(block[zkr_field::kHeaderSpare16], 0x5C);
+  EXPECT_EQ(block[zkr_field::kHeaderSpare16 + 1], 0x9A);
   EXPECT_EQ(block[144], 0x05);  // single bytes keep their place
-  EXPECT_EQ(block[20], 'T');
+  EXPECT_EQ(block[zkr_field::kName], 'T');
 }
 
 }  // namespace

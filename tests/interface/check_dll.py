@@ -2,11 +2,13 @@
 """Checks prnstat.dll as a 32-bit Windows loader and host see it.
 
 Reads the PE file with pefile and disassembles each export with the mingw
-objdump: PE32 for i386, the export table (ordinal base 2, each name at its
-ordinal, no ordinal 1, nothing else), each export popping its own arguments,
-only system DLLs imported, an entry routine, and the version resource;
-and that a host linked against the import library takes every export from
-prnstat.dll by its plain name.
+objdump: PE32 for i386, the export table (ordinal base 2, each name of
+prnstat.def at its ordinal, no ordinal 1, nothing else), each export popping
+the argument bytes prnstat.def gives, only system DLLs imported, an entry
+routine, the version resource, the hardening flags (ASLR, DEP, NO_SEH, no
+writable-and-executable section, read-only resources), the stack protector in
+the parsers and no build time; and that a host linked against the import
+library takes every export from prnstat.dll by its plain name.
 Usage: check_dll.py DLL OBJDUMP HOST_EXE
 """
 import pathlib
@@ -17,25 +19,21 @@ import unittest
 
 import pefile
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from def_exports import read_exports  # noqa: E402
+
 DLL = sys.argv[1] if len(sys.argv) > 1 else "prnstat.dll"
 OBJDUMP = sys.argv[2] if len(sys.argv) > 2 else "i686-w64-mingw32-objdump"
 HOST = sys.argv[3] if len(sys.argv) > 3 else "prnstat_c_host.exe"
 
-# name: (ordinal, number of 32-bit arguments)
-EXPORTS = {
-    "CreateStatusInfo": (2, 5),
-    "CloneStatusInfo": (3, 2),
-    "DeleteStatusInfo": (4, 1),
-    "SetBaseInfo": (5, 3),
-    "GetOrvVersion": (6, 3),
-    "ExecDependProc": (7, 5),
-    "GetDependTableInfo": (8, 4),
-    "GetIDValue": (9, 2),
-    "GetIDString": (10, 3),
-    "GetPaperSzResourceID": (11, 2),
-    "CopyConsumeData": (12, 2),
-}
-SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll"}
+# name: (ordinal, argument bytes), as prnstat.def gives them.
+EXPORTS = read_exports()
+# advapi32.dll: the stack protector's runtime seeds its guard from the
+# system's random source.
+SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "advapi32.dll"}
+# Functions that parse the printer's bytes into fixed-size buffers on the
+# stack, and so must carry the stack protector.
+PARSERS = ("ReadZkrStatus", "ReadPacketStatus")
 
 # The version the DLL must carry, from where it is written once: the header.
 HEADER = (pathlib.Path(__file__).resolve().parents[2] / "include" / "prnstat.h").read_text()
@@ -57,13 +55,13 @@ class DllTest(unittest.TestCase):
 
     def test_exports_plain_names_at_fixed_ordinals(self):
         directory = self.pe.DIRECTORY_ENTRY_EXPORT
-        self.assertEqual(directory.struct.Base, 2)
-        self.assertEqual(directory.struct.NumberOfFunctions, 11)
-        self.assertEqual(directory.struct.NumberOfNames, 11)
+        self.assertEqual(directory.struct.Base, 2, "ordinal 1 must not exist")
+        self.assertEqual(directory.struct.NumberOfFunctions, len(EXPORTS))
+        self.assertEqual(directory.struct.NumberOfNames, len(EXPORTS))
         named = {s.name.decode(): s.ordinal for s in directory.symbols if s.name}
         self.assertEqual(named, {name: ordinal for name, (ordinal, _) in EXPORTS.items()})
         ordinals = sorted(s.ordinal for s in directory.symbols)
-        self.assertEqual(ordinals, list(range(2, 13)), "ordinal 1 must not exist")
+        self.assertEqual(ordinals, sorted(ordinal for ordinal, _ in EXPORTS.values()))
         for symbol in directory.symbols:
             self.assertNotEqual(symbol.address, 0, f"ordinal {symbol.ordinal} has no code")
 
@@ -80,12 +78,45 @@ class DllTest(unittest.TestCase):
             self.assertTrue(returns, f"{name}: no return found")
             kind, operand = returns[0]
             self.assertEqual(kind, "ret", f"{name}: leaves by {kind} {operand} before returning")
-            expected = 4 * EXPORTS[name][1]
+            expected = EXPORTS[name][1]
             self.assertEqual(operand, f"${expected:#x}", f"{name} must pop {expected} bytes")
 
     def test_imports_only_system_dlls(self):
         imported = {entry.dll.decode().lower() for entry in self.pe.DIRECTORY_ENTRY_IMPORT}
         self.assertTrue(imported <= SYSTEM_DLLS, f"imports {sorted(imported - SYSTEM_DLLS)}")
+
+    def test_hardened_as_a_security_review_expects(self):
+        characteristics = self.pe.OPTIONAL_HEADER.DllCharacteristics
+        flags = pefile.DLL_CHARACTERISTICS
+        self.assertTrue(characteristics & flags["IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE"], "no ASLR")
+        self.assertTrue(characteristics & flags["IMAGE_DLLCHARACTERISTICS_NX_COMPAT"], "no DEP")
+        # No SafeSEH table, so the image must say it has no SEH handlers.
+        self.assertTrue(characteristics & flags["IMAGE_DLLCHARACTERISTICS_NO_SEH"], "no NO_SEH")
+        write = pefile.SECTION_CHARACTERISTICS["IMAGE_SCN_MEM_WRITE"]
+        execute = pefile.SECTION_CHARACTERISTICS["IMAGE_SCN_MEM_EXECUTE"]
+        for section in self.pe.sections:
+            name = section.Name.rstrip(b"\0").decode()
+            self.assertFalse(section.Characteristics & write and section.Characteristics & execute,
+                             f"{name} is writable and executable")
+            if name == ".rsrc":
+                self.assertFalse(section.Characteristics & write, ".rsrc is writable")
+
+    def test_parsers_carry_the_stack_protector(self):
+        listing = subprocess.run([OBJDUMP, "-d", DLL], check=True, capture_output=True,
+                                 text=True).stdout
+        protected, function = set(), ""
+        for line in listing.splitlines():
+            start = re.match(r"[0-9a-f]+ <(.*)>:$", line)
+            if start:
+                function = start.group(1)
+            elif re.search(r"call\s.*<_*stack_chk_fail", line):
+                protected.add(function)
+        for parser in PARSERS:
+            self.assertTrue(any(parser in name for name in protected), f"{parser} unprotected")
+
+    def test_no_build_time_in_the_image(self):
+        self.assertEqual(self.pe.FILE_HEADER.TimeDateStamp, 0)
+        self.assertEqual(self.pe.DIRECTORY_ENTRY_EXPORT.struct.TimeDateStamp, 0)
 
     def test_version_resource(self):
         fixed = self.pe.VS_FIXEDFILEINFO[0]

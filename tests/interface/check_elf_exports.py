@@ -1,13 +1,12 @@
 #!/usr/bin/python3
-"""Checks that libprnstat.so exports exactly the module's eleven functions."""
+"""Checks that libprnstat.so exports exactly the functions prnstat.def names."""
 import subprocess
 import sys
 
-EXPECTED = {
-    "CreateStatusInfo", "CloneStatusInfo", "DeleteStatusInfo", "SetBaseInfo", "GetOrvVersion",
-    "ExecDependProc", "GetDependTableInfo", "GetIDValue", "GetIDString", "GetPaperSzResourceID",
-    "CopyConsumeData",
-}
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from def_exports import read_exports  # noqa: E402
+
+EXPECTED = set(read_exports())
 
 listing = subprocess.run(["nm", "-D", "--defined-only", sys.argv[1]], check=True,
                          capture_output=True, text=True).stdout

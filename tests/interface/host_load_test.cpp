@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "prnstat.h"
+#include "prnstat_export_rows.h"
 #include "support/loaded_module.h"
 #include "support/reply_builders.h"
 
@@ -18,22 +19,22 @@
 namespace prnstat::test {
 namespace {
 
+// Every export under its own name, its type that of the header's declaration.
+struct Exports {
+#define PRNSTAT_EXPORT_MEMBER(name, ordinal, argumentBytes) decltype(&::name) name = nullptr;
+  PRNSTAT_EXPORTS(PRNSTAT_EXPORT_MEMBER)
+#undef PRNSTAT_EXPORT_MEMBER
+};
+
 class HostLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     module_ = std::make_unique<LoadedModule>(PRNSTAT_MODULE_PATH);
     ASSERT_TRUE(module_->Loaded()) << module_->Error();
-    Find(create_, "CreateStatusInfo");
-    Find(clone_, "CloneStatusInfo");
-    Find(remove_, "DeleteStatusInfo");
-    Find(setBaseInfo_, "SetBaseInfo");
-    Find(copyConsume_, "CopyConsumeData");
-    Find(getOrvVersion_, "GetOrvVersion");
-    Find(execDependProc_, "ExecDependProc");
-    Find(getDependTableInfo_, "GetDependTableInfo");
-    Find(getIDValue_, "GetIDValue");
-    Find(getIDString_, "GetIDString");
-    Find(getPaperSzResourceID_, "GetPaperSzResourceID");
+    // Each export of prnstat.def, found by name.
+#define PRNSTAT_FIND_EXPORT(name, ordinal, argumentBytes) Find(exports_.name, #name);
+    PRNSTAT_EXPORTS(PRNSTAT_FIND_EXPORT)
+#undef PRNSTAT_FIND_EXPORT
   }
   template <typename Function>
   void Find(Function*& function, const char* name) {
@@ -42,21 +43,11 @@ class HostLoadTest : public ::testing::Test {
   }
 
   std::unique_ptr<LoadedModule> module_;
-  decltype(&::CreateStatusInfo) create_ = nullptr;
-  decltype(&::CloneStatusInfo) clone_ = nullptr;
-  decltype(&::DeleteStatusInfo) remove_ = nullptr;
-  decltype(&::SetBaseInfo) setBaseInfo_ = nullptr;
-  decltype(&::CopyConsumeData) copyConsume_ = nullptr;
-  decltype(&::GetOrvVersion) getOrvVersion_ = nullptr;
-  decltype(&::ExecDependProc) execDependProc_ = nullptr;
-  decltype(&::GetDependTableInfo) getDependTableInfo_ = nullptr;
-  decltype(&::GetIDValue) getIDValue_ = nullptr;
-  decltype(&::GetIDString) getIDString_ = nullptr;
-  decltype(&::GetPaperSzResourceID) getPaperSzResourceID_ = nullptr;
+  Exports exports_;
 };
 
 TEST_F(HostLoadTest, CreatesReadsClonesAndReleasesRecords) {
-  ASSERT_EQ(setBaseInfo_(4, 1, 6), RESULT_OK);
+  ASSERT_EQ(exports_.SetBaseInfo(4, 1, 6), RESULT_OK);
   ZkrImage image;
   image.Be16(2, 4065).Byte(92, 1).Byte(93, 2).Byte(94, 3).Byte(95, 4).Byte(135, 9);
   image.Name("Host View");
@@ -64,7 +55,8 @@ TEST_F(HostLoadTest, CreatesReadsClonesAndReleasesRecords) {
 
   StatusInfo* record = nullptr;
   ASSERT_EQ(
-      create_(&record, reply.data(), static_cast<std::uint32_t>(reply.size()), 0, PRNSTAT_FORM_ZKR),
+      exports_.CreateStatusInfo(&record, reply.data(), static_cast<std::uint32_t>(reply.size()), 0,
+                                PRNSTAT_FORM_ZKR),
       RESULT_OK);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->infoSize, 353u);
@@ -83,39 +75,39 @@ TEST_F(HostLoadTest, CreatesReadsClonesAndReleasesRecords) {
   EXPECT_EQ(detail->bits, 0u);
 
   StatusInfo* copy = nullptr;
-  ASSERT_EQ(clone_(&copy, record), RESULT_OK);
-  EXPECT_EQ(copyConsume_(record, copy), RESULT_OK);
-  ASSERT_EQ(remove_(record), RESULT_OK);
+  ASSERT_EQ(exports_.CloneStatusInfo(&copy, record), RESULT_OK);
+  EXPECT_EQ(exports_.CopyConsumeData(record, copy), RESULT_OK);
+  ASSERT_EQ(exports_.DeleteStatusInfo(record), RESULT_OK);
   EXPECT_STREQ(static_cast<const char*>(PRNSTAT_ADDRESS(copy->name, copy)), "Host View");
   EXPECT_EQ(static_cast<const LevelItem*>(PRNSTAT_ADDRESS(copy->itemsA, copy))[0].level, 4);
-  EXPECT_EQ(remove_(copy), RESULT_OK);
-  EXPECT_EQ(remove_(nullptr), ERR_BAD_PARAM);
-  setBaseInfo_(0, 0, 0);
+  EXPECT_EQ(exports_.DeleteStatusInfo(copy), RESULT_OK);
+  EXPECT_EQ(exports_.DeleteStatusInfo(nullptr), ERR_BAD_PARAM);
+  exports_.SetBaseInfo(0, 0, 0);
 }
 
 TEST_F(HostLoadTest, AnswersTableQueries) {
   std::int32_t value = 0;
-  EXPECT_EQ(getIDValue_(1, &value), RESULT_OK);
+  EXPECT_EQ(exports_.GetIDValue(1, &value), RESULT_OK);
   EXPECT_EQ(value, 6010);
   char text[8] = "xxxxxxx";
-  EXPECT_EQ(getIDString_(0, text, sizeof text), 0);
+  EXPECT_EQ(exports_.GetIDString(0, text, sizeof text), 0);
   EXPECT_EQ(text[0], '\0');
-  EXPECT_EQ(getPaperSzResourceID_(77, &value), RESULT_OK);
+  EXPECT_EQ(exports_.GetPaperSzResourceID(77, &value), RESULT_OK);
   EXPECT_EQ(value, 1536);
   char version[5] = {};
-  EXPECT_EQ(getOrvVersion_(version, sizeof version, 1), RESULT_OK);
+  EXPECT_EQ(exports_.GetOrvVersion(version, sizeof version, 1), RESULT_OK);
   EXPECT_STREQ(version, "3.00");
-  EXPECT_EQ(execDependProc_(1, 2, 3, 4, 5), ERR_BAD_PARAM);
+  EXPECT_EQ(exports_.ExecDependProc(1, 2, 3, 4, 5), ERR_BAD_PARAM);
 }
 
 TEST_F(HostLoadTest, ReadsDependencyTablesThroughTheirAddresses) {
   DependTableInfo infos[9] = {};
   DependTableInfo again[9] = {};
-  ASSERT_EQ(getDependTableInfo_(-1, infos, sizeof infos, nullptr), 9);
-  ASSERT_EQ(getDependTableInfo_(-1, again, sizeof again, nullptr), 9);
+  ASSERT_EQ(exports_.GetDependTableInfo(-1, infos, sizeof infos, nullptr), 9);
+  ASSERT_EQ(exports_.GetDependTableInfo(-1, again, sizeof again, nullptr), 9);
   EXPECT_EQ(0, std::memcmp(infos, again, sizeof infos)) << "addresses change between calls";
   // Table rows lie in the module: its exports anchor their addresses.
-  const void* anchor = reinterpret_cast<const void*>(getDependTableInfo_);
+  const void* anchor = reinterpret_cast<const void*>(exports_.GetDependTableInfo);
   const auto rows = [&](int index) { return PRNSTAT_ADDRESS(infos[index].rows, anchor); };
   const auto* table4 = static_cast<const StatusEntry*>(rows(3));
   EXPECT_EQ(table4[0].lowCode, 1000);
@@ -133,8 +125,8 @@ TEST_F(HostLoadTest, ReadsDependencyTablesThroughTheirAddresses) {
 
 TEST_F(HostLoadTest, TablesOneToEightAreReadOnlyAndTableNineIsWritable) {
   DependTableInfo infos[9] = {};
-  ASSERT_EQ(getDependTableInfo_(-1, infos, sizeof infos, nullptr), 9);
-  const void* anchor = reinterpret_cast<const void*>(getDependTableInfo_);
+  ASSERT_EQ(exports_.GetDependTableInfo(-1, infos, sizeof infos, nullptr), 9);
+  const void* anchor = reinterpret_cast<const void*>(exports_.GetDependTableInfo);
   for (int i = 0; i < 9; ++i) {
     const auto access = AccessAt(PRNSTAT_ADDRESS(infos[i].rows, anchor));
     ASSERT_TRUE(access.has_value()) << "table " << i + 1 << " lies in no mapping";

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "prnstat.h"
+#include "prnstat_export_rows.h"
 #include "support/case_name.h"
 #include "support/reply_builders.h"
 
@@ -40,12 +41,17 @@ struct ExportRow {
   WORD ordinal;
   std::uint32_t argumentCount;
 };
-constexpr ExportRow kExports[] = {
-    {"CreateStatusInfo", 2, 5},      {"CloneStatusInfo", 3, 2},  {"DeleteStatusInfo", 4, 1},
-    {"SetBaseInfo", 5, 3},           {"GetOrvVersion", 6, 3},    {"ExecDependProc", 7, 5},
-    {"GetDependTableInfo", 8, 4},    {"GetIDValue", 9, 2},       {"GetIDString", 10, 3},
-    {"GetPaperSzResourceID", 11, 2}, {"CopyConsumeData", 12, 2},
-};
+// The rows of prnstat.def.
+#define PRNSTAT_EXPORT_TABLE_ROW(name, ordinal, argumentBytes) \
+  {#name, ordinal, (argumentBytes) / 4},
+constexpr ExportRow kExports[] = {PRNSTAT_EXPORTS(PRNSTAT_EXPORT_TABLE_ROW)};
+#undef PRNSTAT_EXPORT_TABLE_ROW
+// The ordinal just past the last export: nothing is found there.
+constexpr WORD kPastLastOrdinal = [] {
+  WORD last = 0;
+  for (const ExportRow& row : kExports) last = std::max(last, row.ordinal);
+  return static_cast<WORD>(last + 1);
+}();
 
 // The module loaded once more (or for the first time) in this process.
 class Library {
@@ -116,7 +122,7 @@ TEST(WindowsLoaderTest, EveryExportResolvesByNameAndByOrdinalToOneAddress) {
     ASSERT_NE(byName, nullptr) << row.name;
     EXPECT_EQ(byName, byOrdinal) << row.name << " at ordinal " << row.ordinal;
   }
-  for (const WORD missing : {WORD{1}, WORD{13}}) {
+  for (const WORD missing : {WORD{1}, kPastLastOrdinal}) {
     EXPECT_EQ(GetProcAddress(library.Handle(), MAKEINTRESOURCEA(missing)), nullptr)
         << "ordinal " << missing;
   }
@@ -150,20 +156,30 @@ TEST_P(StdcallTest, CalleeRemovesFourBytesPerArgument) {
 }
 
 constexpr std::uint32_t kUnknown = 0xFFFFFFFEu;  // -2: no table, version type or ID
-INSTANTIATE_TEST_SUITE_P(
-    EveryExport, StdcallTest,
-    ::testing::Values(CallRow{"CreateStatusInfo", {0, 0, 0, 0, 0}, ERR_BAD_PARAM},
-                      CallRow{"CloneStatusInfo", {0, 0}, ERR_BAD_PARAM},
-                      CallRow{"DeleteStatusInfo", {0}, ERR_BAD_PARAM},
-                      CallRow{"SetBaseInfo", {0, 0, 0}, RESULT_OK},
-                      CallRow{"GetOrvVersion", {0, 4, 2}, ERR_BAD_PARAM},
-                      CallRow{"ExecDependProc", {1, 2, 3, 4, 5}, ERR_BAD_PARAM},
-                      CallRow{"GetDependTableInfo", {kUnknown, 0, 0, 0}, ERR_BAD_PARAM},
-                      CallRow{"GetIDValue", {1, 0}, ERR_BAD_PARAM},
-                      CallRow{"GetIDString", {0, 0, 0}, ERR_NULL_BUFFER},
-                      CallRow{"GetPaperSzResourceID", {1, 0}, ERR_BAD_PARAM},
-                      CallRow{"CopyConsumeData", {0, 0}, ERR_BAD_PARAM}),
-    CaseName{});
+const CallRow kCalls[] = {
+    {"CreateStatusInfo", {0, 0, 0, 0, 0}, ERR_BAD_PARAM},
+    {"CloneStatusInfo", {0, 0}, ERR_BAD_PARAM},
+    {"DeleteStatusInfo", {0}, ERR_BAD_PARAM},
+    {"SetBaseInfo", {0, 0, 0}, RESULT_OK},
+    {"GetOrvVersion", {0, 4, 2}, ERR_BAD_PARAM},
+    {"ExecDependProc", {1, 2, 3, 4, 5}, ERR_BAD_PARAM},
+    {"GetDependTableInfo", {kUnknown, 0, 0, 0}, ERR_BAD_PARAM},
+    {"GetIDValue", {1, 0}, ERR_BAD_PARAM},
+    {"GetIDString", {0, 0, 0}, ERR_NULL_BUFFER},
+    {"GetPaperSzResourceID", {1, 0}, ERR_BAD_PARAM},
+    {"CopyConsumeData", {0, 0}, ERR_BAD_PARAM},
+};
+INSTANTIATE_TEST_SUITE_P(EveryExport, StdcallTest, ::testing::ValuesIn(kCalls), CaseName{});
+
+TEST(StdcallRowsTest, EveryExportHasACall) {
+  for (const auto& row : kExports) {
+    EXPECT_NE(
+        std::find_if(std::begin(kCalls), std::end(kCalls),
+                     [&](const CallRow& call) { return std::strcmp(call.name, row.name) == 0; }),
+        std::end(kCalls))
+        << row.name << " has no row in kCalls";
+  }
+}
 
 std::uint32_t Word(const void* pointer) {
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));

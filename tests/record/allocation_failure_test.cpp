@@ -95,7 +95,7 @@ TEST_P(AllocationFailureTest, FailedDecodingReleasesItsBlock) {
   auto reply = ZkrImage().Encode();
   reply[200] = 'x';
   EXPECT_EQ(Create(reply, PRNSTAT_FORM_ZKR).result, ERR_BAD_REPLY);
-  EXPECT_EQ(Create(PacketImage().Le16(18, 16).Encode(), PRNSTAT_FORM_PACKET).result, ERR_FAILED);
+  EXPECT_EQ(Create(PacketImage().StatusCode(16).Encode(), PRNSTAT_FORM_PACKET).result, ERR_FAILED);
   EXPECT_EQ(hooks::LiveBlocks(), liveBefore);
 }
 

@@ -30,18 +30,20 @@ TEST_P(PlaceAreasTest, AreasFollowEachOtherWithoutGaps) {
   EXPECT_EQ(areas->size, c.expected.size);
 }
 
+// Each row: counts A, B, C; then itemsA, itemsB, itemsC, detail, name, size.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Counts, PlaceAreasTest,
-    ::testing::Values(LayoutCase{"Empty", {0, 0, 0}, {204, 204, 204, 204, 220, 285}},
-                      LayoutCase{"Full", {4, 1, 6}, {204, 220, 224, 272, 288, 353}},
-                      LayoutCase{"OnlyB", {0, 50, 0}, {204, 204, 404, 404, 420, 485}},
-                      LayoutCase{"OnlyC", {0, 0, 2}, {204, 204, 204, 220, 236, 301}},
-                      // The largest counts whose block still fits in 32 bits.
-                      LayoutCase{
-                          "LargestA",
-                          {1073741752, 0, 0},
-                          {204, 4294967212, 4294967212, 4294967212, 4294967228, 4294967293}}),
+    ::testing::Values(
+        LayoutCase{"Empty", {0, 0, 0},  {204, 204, 204, 204, 220, 285}},
+        LayoutCase{"Full",  {4, 1, 6},  {204, 220, 224, 272, 288, 353}},
+        LayoutCase{"OnlyB", {0, 50, 0}, {204, 204, 404, 404, 420, 485}},
+        LayoutCase{"OnlyC", {0, 0, 2},  {204, 204, 204, 220, 236, 301}},
+        // The largest counts whose block still fits in 32 bits.
+        LayoutCase{"LargestA", {1073741752, 0, 0},
+                   {204, 4294967212, 4294967212, 4294967212, 4294967228, 4294967293}}),
     test::CaseName());
+// clang-format on
 
 TEST(PlaceAreasTest, RefusesCountsWhoseBlockSizeWouldWrap) {
   EXPECT_FALSE(PlaceAreas({1073741753, 0, 0}).has_value());  // 4294967297 bytes

@@ -5,6 +5,7 @@
 
 #include "support/case_name.h"
 
+#include "record/block_memory.h"
 #include "record/record_life_cycle.h"
 #include "support/record_helpers.h"
 #include "support/reply_builders.h"
@@ -19,18 +20,23 @@ using LifecycleTest = BaseInfoFixture;
 // A ZKR reply with a distinct value in every consumable field.
 ZkrImage ConsumableReply(std::uint16_t statusCode, std::uint8_t seed) {
   ZkrImage image;
-  image.Be16(2, statusCode).Byte(1, seed).Be16(127, seed).Byte(4, seed).Byte(104, 0x01);
-  image.Be16(85, static_cast<std::uint16_t>(seed * 3))
-      .Be16(88, static_cast<std::uint16_t>(seed * 5));
-  image.Be16(90, 0x0001).Byte(97, seed).Byte(98, static_cast<std::uint8_t>(seed + 1));
-  for (std::size_t i = 92; i < 146; ++i) {
-    if (i != 97 && i != 98 && i != 104) image.Byte(i, static_cast<std::uint8_t>(seed + i));
+  // Every byte from array A's levels to the end of the block, the arrays and
+  // the sub status among them; three of them set again below.
+  for (std::size_t i = zkr_field::kLevelsA; i < zkr_field::kBlockSize; ++i) {
+    image.Byte(i, static_cast<std::uint8_t>(seed + i));
   }
+  image.StatusCode(statusCode)
+      .PrinterState(seed)
+      .StatusFlags(static_cast<std::uint16_t>(0x0100 | seed));
+  image.Counter1(static_cast<std::uint16_t>(seed * 3))
+      .Counter2(static_cast<std::uint16_t>(seed * 5))
+      .AlertBits(0x0001);
+  image.Level1(seed).Level2(static_cast<std::uint8_t>(seed + 1));
   image.Name("name-" + std::to_string(seed));
   return image;
 }
 
-void ExpectAreaPointers(const StatusInfo& record, const ExpectedLayout& layout) {
+void ExpectAreaPointers(const StatusInfo& record, const AreaOffsets& layout) {
   EXPECT_EQ(FieldValue(record.itemsA), AddressAt(record, layout.itemsA));
   EXPECT_EQ(FieldValue(record.itemsB), AddressAt(record, layout.itemsB));
   EXPECT_EQ(FieldValue(record.itemsC), AddressAt(record, layout.itemsC));
@@ -76,7 +82,7 @@ TEST_P(CreateLayoutTest, RecordIsPlacedFromItsCounts) {
   const auto created = Create(reply, c.form);
   ASSERT_EQ(created.result, RESULT_OK);
   const StatusInfo& record = *created.record;
-  const ExpectedLayout layout = LayoutFor(c.countA, c.countB, c.countC);
+  const AreaOffsets layout = LayoutFor({c.countA, c.countB, c.countC});
   EXPECT_EQ(record.infoSize, layout.size);
   EXPECT_EQ(record.infoVersion, 1);
   EXPECT_EQ(record.countA, c.countA);
@@ -110,7 +116,7 @@ TEST_F(LifecycleTest, CloneIsEqualButForPointersThatMoveWithTheBlock) {
   const RecordPtr copy(rawCopy);
   ASSERT_NE(rawCopy, &source);
   ASSERT_EQ(copy->infoSize, source.infoSize);
-  ExpectAreaPointers(*copy, LayoutFor(4, 1, 6));
+  ExpectAreaPointers(*copy, LayoutFor({4, 1, 6}));
 
   const auto distance = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(rawCopy) -
                                                    reinterpret_cast<std::uintptr_t>(&source));
@@ -127,9 +133,7 @@ TEST_F(LifecycleTest, CloneIsEqualButForPointersThatMoveWithTheBlock) {
     std::memset(&header->itemsC, 0, 4);
   }
   EXPECT_EQ(0, std::memcmp(&maskedSource, &maskedCopy, sizeof(StatusInfo)));
-  const auto sourceBytes = BlockBytes(source);
-  const auto copyBytes = BlockBytes(*copy);
-  EXPECT_TRUE(std::equal(sourceBytes.begin() + 204, sourceBytes.end(), copyBytes.begin() + 204));
+  EXPECT_TRUE(std::ranges::equal(AreaBytes(source), AreaBytes(*copy)));
 
   // The copy stands alone: releasing the source leaves it whole.
   created.record.reset();
@@ -161,6 +165,10 @@ TEST_F(LifecycleTest, CopyConsumeDataCarriesConsumablesOnly) {
   const auto to = Create(ConsumableReply(4028, 40).Encode(), PRNSTAT_FORM_ZKR);
   ASSERT_EQ(from.result, RESULT_OK);
   ASSERT_EQ(to.result, RESULT_OK);
+  // Neither decoder sets these two; give the source values of its own so
+  // that a copy that skips them shows.
+  from.record->extraValue = 0x0A0B0C0D;
+  from.record->auxFlag = 0x5A;
   const StatusInfo before = *to.record;
   const StatusDetail detailBefore = Detail(*to.record);
 
@@ -175,9 +183,10 @@ TEST_F(LifecycleTest, CopyConsumeDataCarriesConsumablesOnly) {
   EXPECT_EQ(d.level2, s.level2);
   EXPECT_EQ(d.conditionMask, s.conditionMask);
   EXPECT_EQ(d.errorConditionMask, s.errorConditionMask);
-  EXPECT_EQ(d.extraValue, s.extraValue);
-  EXPECT_EQ(d.auxFlag, s.auxFlag);
-  EXPECT_EQ(0, std::memcmp(ItemsA(d), ItemsA(s), 4 * 4 + 4 * 1 + 8 * 6));
+  EXPECT_EQ(d.extraValue, 0x0A0B0C0Du);
+  EXPECT_EQ(d.auxFlag, 0x5A);
+  const AreaOffsets layout = LayoutFor({4, 1, 6});
+  EXPECT_EQ(0, std::memcmp(ItemsA(d), ItemsA(s), layout.detail - layout.itemsA));  // A, B and C
   // Not carried: identity, status and the detail and name areas.
   EXPECT_EQ(d.statusCode, 4028);
   EXPECT_EQ(d.printerState, before.printerState);
@@ -193,10 +202,9 @@ TEST_F(LifecycleTest, CopyConsumeDataWithDifferentSizesCopiesNothing) {
   const auto from = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);
   prnstat::StoreBaseInfo(4, 1, 5);
   const auto to = Create(ConsumableReply(4028, 40).Encode(), PRNSTAT_FORM_ZKR);
-  const std::vector<std::uint8_t> before(BlockBytes(*to.record).begin(),
-                                         BlockBytes(*to.record).end());
-  EXPECT_EQ(prnstat::CopyConsumables(from.record.get(), to.record.get()), ERR_BAD_SIZE);
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), BlockBytes(*to.record).begin()));
+  EXPECT_TRUE(ReturnsAndKeeps(ERR_BAD_SIZE, BlockBytes(*to.record), [&] {
+    return prnstat::CopyConsumables(from.record.get(), to.record.get());
+  }));
 }
 
 TEST_F(LifecycleTest, CopyConsumeDataWithSameSizeButOtherCountsCopiesHeaderFieldsOnly) {
@@ -205,14 +213,12 @@ TEST_F(LifecycleTest, CopyConsumeDataWithSameSizeButOtherCountsCopiesHeaderField
   prnstat::StoreBaseInfo(0, 2, 0);
   const auto to = Create(ConsumableReply(4028, 40).Encode(), PRNSTAT_FORM_ZKR);
   ASSERT_EQ(from.record->infoSize, to.record->infoSize);
-  const std::vector<std::uint8_t> areasBefore(BlockBytes(*to.record).begin() + 204,
-                                              BlockBytes(*to.record).end());
-  EXPECT_EQ(prnstat::CopyConsumables(from.record.get(), to.record.get()), ERR_BAD_SIZE);
+  EXPECT_TRUE(ReturnsAndKeeps(ERR_BAD_SIZE, AreaBytes(*to.record), [&] {
+    return prnstat::CopyConsumables(from.record.get(), to.record.get());
+  }));
   EXPECT_EQ(to.record->counter1, from.record->counter1);
   EXPECT_EQ(to.record->conditionMask, from.record->conditionMask);
   EXPECT_EQ(to.record->statusFlags, from.record->statusFlags);
-  EXPECT_TRUE(
-      std::equal(areasBefore.begin(), areasBefore.end(), BlockBytes(*to.record).begin() + 204));
 }
 
 TEST_F(LifecycleTest, CopyConsumeDataRefusesRecordsWhoseSizeDisagreesWithTheirCounts) {
@@ -221,9 +227,8 @@ TEST_F(LifecycleTest, CopyConsumeDataRefusesRecordsWhoseSizeDisagreesWithTheirCo
   // Counts that claim arrays the 285-byte block does not have, in both.
   StatusInfo* record = created.record.get();
   record->countC = 1000;
-  const std::vector<std::uint8_t> before(BlockBytes(*record).begin(), BlockBytes(*record).end());
-  EXPECT_EQ(prnstat::CopyConsumables(record, record), ERR_BAD_PARAM);
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), BlockBytes(*record).begin()));
+  EXPECT_TRUE(ReturnsAndKeeps(ERR_BAD_PARAM, BlockBytes(*record),
+                              [&] { return prnstat::CopyConsumables(record, record); }));
   record->countC = 0;
 }
 
@@ -240,8 +245,9 @@ struct DamagedCopyCase {
 class CopyConsumeDamagedTest : public LifecycleTest,
                                public ::testing::WithParamInterface<DamagedCopyCase> {};
 
-constexpr std::uint32_t kSoundSize = 353;  // counts 4, 1, 6
 constexpr std::uint32_t kSoundCountC = 6;
+constexpr std::uint32_t kSoundSize = PlaceAreas({4, 1, kSoundCountC})->size;
+constexpr std::uint32_t kShortSize = kSoundSize - sizeof(ValueItem);  // one C element short
 
 TEST_P(CopyConsumeDamagedTest, RefusesAndLeavesTheDestinationAsItWas) {
   const DamagedCopyCase& c = GetParam();
@@ -255,11 +261,11 @@ TEST_P(CopyConsumeDamagedTest, RefusesAndLeavesTheDestinationAsItWas) {
   damaged.infoSize = c.infoSize;
   damaged.countC = c.countC;
   // The whole block, whatever size a damaged header claims.
-  const auto* destination = reinterpret_cast<const std::uint8_t*>(to.record.get());
-  const std::vector<std::uint8_t> before(destination, destination + kSoundSize);
-
-  EXPECT_EQ(prnstat::CopyConsumables(from.record.get(), to.record.get()), ERR_BAD_PARAM);
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), destination));
+  const std::span<const std::uint8_t> destination(
+      reinterpret_cast<const std::uint8_t*>(to.record.get()), kSoundSize);
+  EXPECT_TRUE(ReturnsAndKeeps(ERR_BAD_PARAM, destination, [&] {
+    return prnstat::CopyConsumables(from.record.get(), to.record.get());
+  }));
   damaged.infoSize = kSoundSize;
   damaged.countC = kSoundCountC;
 }
@@ -267,9 +273,9 @@ TEST_P(CopyConsumeDamagedTest, RefusesAndLeavesTheDestinationAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Records, CopyConsumeDamagedTest,
     ::testing::Values(DamagedCopyCase{"SourceCountsTooLarge", true, kSoundSize, 1000},
-                      DamagedCopyCase{"SourceSizeTooSmall", true, 345, kSoundCountC},
+                      DamagedCopyCase{"SourceSizeTooSmall", true, kShortSize, kSoundCountC},
                       DamagedCopyCase{"DestinationCountsTooLarge", false, kSoundSize, 1000},
-                      DamagedCopyCase{"DestinationSizeTooSmall", false, 345, kSoundCountC}),
+                      DamagedCopyCase{"DestinationSizeTooSmall", false, kShortSize, kSoundCountC}),
     CaseName());
 
 TEST_F(LifecycleTest, CopyConsumeDataNullArguments) {
@@ -281,10 +287,40 @@ TEST_F(LifecycleTest, CopyConsumeDataNullArguments) {
 TEST_F(LifecycleTest, CopyConsumeDataOntoItselfKeepsTheRecord) {
   prnstat::StoreBaseInfo(4, 1, 6);
   const auto created = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);
-  const std::vector<std::uint8_t> before(BlockBytes(*created.record).begin(),
-                                         BlockBytes(*created.record).end());
-  EXPECT_EQ(prnstat::CopyConsumables(created.record.get(), created.record.get()), RESULT_OK);
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), BlockBytes(*created.record).begin()));
+  StatusInfo* record = created.record.get();
+  EXPECT_TRUE(ReturnsAndKeeps(RESULT_OK, BlockBytes(*record),
+                              [&] { return prnstat::CopyConsumables(record, record); }));
+}
+
+TEST_F(LifecycleTest, DeleteReleasesTheBlockOfACreatedAndOfAClonedRecord) {
+  const std::int64_t liveBefore = test_hooks::LiveBlocks();
+  StatusInfo* record = nullptr;
+  StatusInfo* copy = nullptr;
+  const Bytes reply = ZkrImage().Encode();
+  ASSERT_EQ(prnstat::CreateRecord(&record, reply.data(), static_cast<std::uint32_t>(reply.size()),
+                                  PRNSTAT_FORM_ZKR),
+            RESULT_OK);
+  ASSERT_EQ(prnstat::CloneRecord(&copy, record), RESULT_OK);
+  EXPECT_EQ(test_hooks::LiveBlocks(), liveBefore + 2);
+  EXPECT_EQ(prnstat::ReleaseRecord(record), RESULT_OK);
+  EXPECT_EQ(test_hooks::LiveBlocks(), liveBefore + 1);
+  EXPECT_EQ(prnstat::ReleaseRecord(copy), RESULT_OK);
+  EXPECT_EQ(test_hooks::LiveBlocks(), liveBefore);
+}
+
+// The item counts as the module has them when this test program starts,
+// before any test can set them: read by a global environment, which runs
+// ahead of every test.
+class StartingCounts : public ::testing::Environment {
+ public:
+  void SetUp() override { counts = CurrentBaseInfo(); }
+  static inline ItemCounts counts{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+};
+[[maybe_unused]] const auto* const startingCounts =
+    ::testing::AddGlobalTestEnvironment(new StartingCounts);
+
+TEST_F(LifecycleTest, AFreshModuleStartsWithZeroCounts) {
+  EXPECT_EQ(StartingCounts::counts, (ItemCounts{0, 0, 0}));
 }
 
 TEST_F(LifecycleTest, DeleteNullRecord) {

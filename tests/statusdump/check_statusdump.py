@@ -80,7 +80,14 @@ class BadInputTest(unittest.TestCase):
         self.check(["decode", "--colour", "samples/ready-full.zkr"], 2, "--colour")
 
     def test_bad_counts(self):
-        self.check(["decode", "--counts", "4,1", "samples/ready-full.zkr"], 2, "--counts")
+        for counts in ("4,1", "4,x,6", "-1,0,0", "4,1,6,7", "4294967296,0,0", "4;1;6"):
+            with self.subTest(counts=counts):
+                self.check(["decode", "--counts", counts, "samples/ready-full.zkr"], 2, "--counts")
+
+    def test_bad_form(self):
+        for form in ("zk", "ZKR", "0", "1"):
+            with self.subTest(form=form):
+                self.check(["decode", "--form", form, "samples/ready-full.zkr"], 2, "--form")
 
     def test_empty_file(self):
         self.check(["decode", self.file("empty", b"")], 1, "empty reply")
@@ -91,7 +98,7 @@ class BadInputTest(unittest.TestCase):
     def test_too_short(self):
         data = (ROOT / "samples" / "ready-full.zkr").read_bytes()[:200]
         result = self.check(["decode", "--json", self.file("short", data)], 1,
-                            "ERR_BAD_SIZE (-112)")
+                            "ERR_BAD_SIZE (-112): a reply too short for its form")
         entry = json.loads(result.stdout)["files"][0]
         self.assertEqual(entry["result"], {"code": -112, "name": "ERR_BAD_SIZE"})
         self.assertNotIn("record", entry)

@@ -18,23 +18,16 @@ CreateResult Create(const std::vector<std::uint8_t>& reply, std::uint32_t form) 
   return {result, RecordPtr(result == RESULT_OK ? raw : nullptr)};
 }
 
-ExpectedLayout LayoutFor(std::uint32_t countA, std::uint32_t countB, std::uint32_t countC) {
-  ExpectedLayout layout{};
-  layout.itemsA = 204;
-  layout.itemsB = layout.itemsA + 4 * countA;
-  layout.itemsC = layout.itemsB + 4 * countB;
-  layout.detail = layout.itemsC + 8 * countC;
-  layout.name = layout.detail + 16;
-  layout.size = layout.name + 65;
-  return layout;
+AreaOffsets LayoutFor(ItemCounts counts) {
+  return PlaceAreas(counts).value();
 }
 
 namespace {
 const std::uint8_t* At(const StatusInfo& record, std::uint32_t offset) {
   return reinterpret_cast<const std::uint8_t*>(&record) + offset;
 }
-ExpectedLayout LayoutOf(const StatusInfo& record) {
-  return LayoutFor(record.countA, record.countB, record.countC);
+AreaOffsets LayoutOf(const StatusInfo& record) {
+  return LayoutFor(CountsOf(record));
 }
 }  // namespace
 

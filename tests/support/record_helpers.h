@@ -1,7 +1,9 @@
 // Helpers for tests that make records: an owning pointer, exact-size copies
-// of replies, and views of a record's areas computed from its counts.
+// of replies, views of a record's areas placed from its counts, and a check
+// that a call leaves bytes as they were.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "compose/create_record.h"
 #include "prnstat.h"
+#include "record/block_layout.h"
 #include "record/record_life_cycle.h"
 
 namespace prnstat::test {
@@ -40,12 +43,34 @@ inline std::span<const std::uint8_t> BlockBytes(const StatusInfo& record) {
   return {reinterpret_cast<const std::uint8_t*>(&record), record.infoSize};
 }
 
-// Offsets expected for the areas of a record with these counts, from the
-// block layout: header 204, A 4 each, B 4 each, C 8 each, detail 16, name 65.
-struct ExpectedLayout {
-  std::uint32_t itemsA, itemsB, itemsC, detail, name, size;
-};
-ExpectedLayout LayoutFor(std::uint32_t countA, std::uint32_t countB, std::uint32_t countC);
+// The bytes after the header: the arrays, the detail area and the name text.
+inline std::span<const std::uint8_t> AreaBytes(const StatusInfo& record) {
+  return BlockBytes(record).subspan(kHeaderSize);
+}
+
+// Runs `call` and checks that it returns `result` and leaves `kept` (bytes it
+// must not change) as they were before it.
+template <typename Call>
+::testing::AssertionResult ReturnsAndKeeps(std::int32_t result, std::span<const std::uint8_t> kept,
+                                           Call call) {
+  const std::vector<std::uint8_t> before(kept.begin(), kept.end());
+  const std::int32_t returned = call();
+  const auto changed = std::ranges::mismatch(before, kept);
+  if (returned == result && changed.in1 == before.end()) return ::testing::AssertionSuccess();
+  auto failure = ::testing::AssertionFailure();
+  if (returned != result) failure << "returned " << returned << " instead of " << result << "; ";
+  if (changed.in1 != before.end()) {
+    failure << "byte " << (changed.in1 - before.begin()) << " changed from " << int{*changed.in1}
+            << " to " << int{*changed.in2};
+  } else {
+    failure << "the bytes are as they were";
+  }
+  return failure;
+}
+
+// Where the areas of a record with these counts lie, placed by the module's
+// own layout code (whose offsets layout_test.cpp checks number by number).
+AreaOffsets LayoutFor(ItemCounts counts);
 
 // Typed access to the areas of a record, at the expected offsets.
 const LevelItem* ItemsA(const StatusInfo& record);

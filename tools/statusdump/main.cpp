@@ -7,9 +7,11 @@
 // Exit status: 0 when every reply decoded, 1 when one did not, 2 for a usage
 // error (unknown option, missing file).
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <cstdint>
 #include <iostream>
-#include <sstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,25 +29,6 @@ constexpr int kAllDecoded = 0;
 constexpr int kNotDecoded = 1;
 constexpr int kUsageError = 2;
 
-const char* Reason(std::int32_t result) {
-  switch (result) {
-    case ERR_BAD_SIZE:
-      return "the reply is shorter than its form needs (zkr 245, packet 251 bytes)";
-    case ERR_BAD_REPLY:
-      return "malformed: no ZKR prefix or packet signature, or an invalid digit pair";
-    case ERR_UNEXPECTED_REPLY:
-      return "a ZKR reply of another kind (first byte not 0x51)";
-    case ERR_BAD_PARAM:
-      return "status code 0, or item counts beyond what the reply carries";
-    case ERR_FAILED:
-      return "status code 16 without detail state 2";
-    case ERR_NO_MEMORY:
-      return "out of memory";
-    default:
-      return "unexpected result";
-  }
-}
-
 void Complain(const std::string& file, const std::string& message) {
   std::cerr << "statusdump: " << file << ": " << message << "\n";
 }
@@ -54,33 +37,12 @@ struct DecodeOptions {
   std::vector<std::string> files;
   bool hex = false;
   bool json = false;
-  std::string form;
-  std::string counts = "4,1,6";
+  std::optional<Form> form;  // detected from each reply when not given
+  std::array<std::uint32_t, 3> counts{4, 1, 6};
 };
 
-bool ParseCounts(const std::string& text, std::uint32_t (&counts)[3]) {
-  std::istringstream in(text);
-  char comma1 = 0, comma2 = 0;
-  long long a = -1, b = -1, c = -1;
-  if (!(in >> a >> comma1 >> b >> comma2 >> c) || comma1 != ',' || comma2 != ',' ||
-      !(in >> std::ws).eof()) {
-    return false;
-  }
-  for (const long long value : {a, b, c}) {
-    if (value < 0 || value > 0xFFFFFFFFll) return false;
-  }
-  counts[0] = static_cast<std::uint32_t>(a);
-  counts[1] = static_cast<std::uint32_t>(b);
-  counts[2] = static_cast<std::uint32_t>(c);
-  return true;
-}
-
 int Decode(const DecodeOptions& options) {
-  std::uint32_t counts[3];
-  if (!ParseCounts(options.counts, counts)) {
-    std::cerr << "statusdump: --counts takes three numbers, such as 4,1,6\n";
-    return kUsageError;
-  }
+  const auto& counts = options.counts;
   int status = kAllDecoded;
   Json files = Json::array();
   for (const std::string& file : options.files) {
@@ -99,9 +61,7 @@ int Decode(const DecodeOptions& options) {
         continue;
       }
     }
-    auto form = options.form.empty()
-                    ? statusdump::DetectForm(*bytes)
-                    : std::optional(options.form == "zkr" ? Form::kZkr : Form::kPacket);
+    const auto form = options.form ? options.form : statusdump::DetectForm(*bytes);
     if (!form) {
       Complain(file, bytes->empty() ? "empty reply"
                                     : "unknown form: neither \"@ZKR\" text nor a packet starting "
@@ -113,7 +73,7 @@ int Decode(const DecodeOptions& options) {
     const auto result = decoded["result"]["code"].get<std::int32_t>();
     if (result != RESULT_OK) {
       Complain(file, std::string(statusdump::ResultName(result)) + " (" + std::to_string(result) +
-                         "): " + Reason(result));
+                         "): " + statusdump::ResultMeaning(result));
       status = std::max(status, kNotDecoded);
     }
     if (options.json) {
@@ -141,9 +101,17 @@ int main(int argc, char** argv) {
   CLI::App* decodeCommand = app.add_subcommand("decode", "Decode captured replies");
   decodeCommand->add_option("files", decode.files, "Reply files, - for standard input")->required();
   decodeCommand->add_flag("--hex", decode.hex, "Files hold hex text of the reply bytes");
+  const std::map<std::string, Form> forms{{"zkr", Form::kZkr}, {"packet", Form::kPacket}};
   decodeCommand->add_option("--form", decode.form, "Reply form instead of detecting it")
-      ->check(CLI::IsMember({"zkr", "packet"}));
-  decodeCommand->add_option("--counts", decode.counts, "Item counts A,B,C")->capture_default_str();
+      ->transform(CLI::CheckedTransformer(forms))
+      // Added last, so run first (transform() puts each new one in front): the
+      // names alone, not the enum's numbers that the transformer also passes.
+      ->transform(CLI::IsMember({"zkr", "packet"}))
+      ->option_text("zkr|packet");
+  decodeCommand->add_option("--counts", decode.counts, "Item counts A,B,C")
+      ->delimiter(',')
+      ->type_name("A,B,C")
+      ->capture_default_str();
   decodeCommand->add_flag("--json", decode.json, "One JSON document for the run");
 
   bool tablesJson = false;

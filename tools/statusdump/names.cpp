@@ -7,29 +7,35 @@
 
 namespace statusdump {
 
-const char* ResultName(std::int32_t result) {
-  switch (result) {
-    case RESULT_OK:
-      return "RESULT_OK";
-    case ERR_FAILED:
-      return "ERR_FAILED";
-    case ERR_NO_MEMORY:
-      return "ERR_NO_MEMORY";
-    case ERR_NULL_BUFFER:
-      return "ERR_NULL_BUFFER";
-    case ERR_BUFFER_TOO_SMALL:
-      return "ERR_BUFFER_TOO_SMALL";
-    case ERR_UNEXPECTED_REPLY:
-      return "ERR_UNEXPECTED_REPLY";
-    case ERR_BAD_REPLY:
-      return "ERR_BAD_REPLY";
-    case ERR_BAD_SIZE:
-      return "ERR_BAD_SIZE";
-    case ERR_BAD_PARAM:
-      return "ERR_BAD_PARAM";
-    default:
-      return "UNKNOWN";
+namespace {
+
+struct ResultCode {
+  std::int32_t code;
+  const char* name;
+  const char* meaning;
+};
+
+#define STATUSDUMP_RESULT_CODE(code, meaning) {code, #code, meaning},
+constexpr ResultCode kResultCodes[] = {PRNSTAT_RESULT_CODES(STATUSDUMP_RESULT_CODE)};
+#undef STATUSDUMP_RESULT_CODE
+
+const ResultCode* FindResultCode(std::int32_t result) {
+  for (const ResultCode& row : kResultCodes) {
+    if (row.code == result) return &row;
   }
+  return nullptr;
+}
+
+}  // namespace
+
+const char* ResultName(std::int32_t result) {
+  const ResultCode* row = FindResultCode(result);
+  return row != nullptr ? row->name : "UNKNOWN";
+}
+
+const char* ResultMeaning(std::int32_t result) {
+  const ResultCode* row = FindResultCode(result);
+  return row != nullptr ? row->meaning : "unexpected result";
 }
 
 std::vector<std::string> ConditionNames(std::uint32_t mask) {

@@ -212,9 +212,15 @@ Json DecodeReply(const std::vector<std::uint8_t>& reply, Form form, std::uint32_
   return decoded;
 }
 
+// The IDs the tables document asks GetIDValue and GetIDString about. The
+// module's ID rows are 0 (which ends each table), 1 and 21 to 23: the range
+// holds them with room on both sides, so that a row added near them shows too.
+constexpr std::int32_t kFirstProbedId = -16;
+constexpr std::int32_t kLastProbedId = 1024;
+
 Json TablesJson() {
   Json idValues = Json::array(), idStrings = Json::array();
-  for (std::int32_t id = -16; id <= 1024; ++id) {
+  for (std::int32_t id = kFirstProbedId; id <= kLastProbedId; ++id) {
     std::int32_t value = 0;
     if (GetIDValue(id, &value) == RESULT_OK) idValues.push_back({{"id", id}, {"value", value}});
     std::array<char, 256> text{};
