@@ -434,8 +434,7 @@ typedef int32_t(PRNSTAT_CALL* PFN_DeleteStatusInfo)(StatusInfo* record);
 /* 5: sets the item counts of records created afterwards (all 0 at load). */
 PRNSTAT_API int32_t PRNSTAT_CALL SetBaseInfo(uint32_t countA, uint32_t countB,
                                              uint32_t countC) PRNSTAT_NOEXCEPT;
-typedef int32_t(PRNSTAT_CALL* PFN_SetBaseInfo)(uint32_t countA, uint32_t countB,
-                                               uint32_t countC);
+typedef int32_t(PRNSTAT_CALL* PFN_SetBaseInfo)(uint32_t countA, uint32_t countB, uint32_t countC);
 
 /* 6: version versionType 1 to 4: "3.00", 0x30000, "1.00", 0x10000. Writes 5
  * bytes (text with its NUL) or 4 bytes (number), nothing more. */
