@@ -1,7 +1,10 @@
 // Cost of one reply, side by side with the least any implementation must do
-// (BM_Floor) and with a well-kept library's hex decoder (BM_PeerHexDecode).
+// (BM_Floor) and, on Linux, with a well-kept library's hex decoder
+// (BM_PeerHexDecode).
 #include <benchmark/benchmark.h>
+#ifdef PRNSTAT_BENCH_PEER_HEX
 #include <sodium.h>
+#endif
 
 #include <array>
 #include <cstdlib>
@@ -137,6 +140,7 @@ void BM_TableQueries(benchmark::State& state) {
 }
 BENCHMARK(BM_TableQueries);
 
+#ifdef PRNSTAT_BENCH_PEER_HEX
 // The same 164 hex digits (82 pairs) the ZKR reply carries, decoded by
 // libsodium.
 void BM_PeerHexDecode(benchmark::State& state) {
@@ -159,6 +163,7 @@ void BM_PeerHexDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PeerHexDecode);
+#endif
 
 }  // namespace
 

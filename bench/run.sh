@@ -1,46 +1,94 @@
 #!/usr/bin/env bash
-# Builds the release preset, runs the benchmark suite and prints, for each
-# benchmark, its time per operation, its ratio to BM_Floor and its heap use;
-# then the instructions per operation of the floor and of both decoders,
-# counted by callgrind (stable on a busy machine).
-# Environment: REPETITIONS (default 5), CALLGRIND_OPS (default 20000).
+# Builds the benchmark suite twice, for linux64 (linux64-release: the shared
+# module) and for win32 (win32-release: prnstat.dll, run under Wine), runs
+# both and prints one table: for each benchmark, on each build, its time per
+# operation, its ratio to that build's BM_Floor and its heap use (allocations
+# and releases per operation); for linux64 also the instructions per operation
+# of the floor and of both decoders, counted by callgrind (stable on a busy
+# machine). Below it, the decode cost (create and delete, less the floor) of
+# both decoders on both builds, and how the two compare.
+# Environment: REPETITIONS (default 5), CALLGRIND_OPS (default 20000),
+# BUILD_ROOT (default build: the presets' own folders), JOBS (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-deps.sh
+scripts/ensure-deps.sh >&2
 
-cmake --preset linux64-release >/dev/null
-cmake --build --preset linux64-release >/dev/null
-out=build/linux64-release/bench
+root=${BUILD_ROOT:-build}
+for preset in linux64-release win32-release; do
+  cmake --preset "$preset" -B "$root/$preset" >/dev/null
+  cmake --build "$root/$preset" --parallel "${JOBS:-2}" >/dev/null
+done
+linux=$root/linux64-release/bench
+win32=$root/win32-release/bin
 
-"$out/prnstat_bench" --benchmark_format=json --benchmark_repetitions="${REPETITIONS:-5}" \
-  --benchmark_report_aggregates_only=true >"$out/results.json" 2>/dev/null
+repetitions=(--benchmark_format=json --benchmark_repetitions="${REPETITIONS:-5}"
+  --benchmark_report_aggregates_only=true)
+"$linux/prnstat_bench" "${repetitions[@]}" >"$linux/results.json" 2>/dev/null
+scripts/wine-run.sh "$win32/prnstat_bench.exe" "${repetitions[@]}" >"$win32/results.json" 2>/dev/null
 
-python3 - "$out/results.json" <<'PY'
-import json, sys
-results = json.load(open(sys.argv[1]))
-rows = {}
-for b in results["benchmarks"]:
-    if b.get("aggregate_name") == "median":
-        rows[b["run_name"]] = b
-floor = rows["BM_Floor"]["cpu_time"]
-print(f"{'benchmark':<18} {'ns/op':>9} {'x floor':>8} {'allocs/op':>10} {'frees/op':>9}")
-for name, b in rows.items():
-    allocs = b.get("allocs_per_op")
-    frees = b.get("frees_per_op")
-    heap = f"{allocs:>10.2f} {frees:>9.2f}" if allocs is not None else f"{'-':>10} {'-':>9}"
-    print(f"{name:<18} {b['cpu_time']:>9.1f} {b['cpu_time'] / floor:>8.2f} {heap}")
-print("(median CPU time of the repetitions)")
-PY
-
-echo
-echo "instructions per operation (callgrind):"
 ops=${CALLGRIND_OPS:-20000}
 collected() {
   valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='Measure*' \
-    "$out/prnstat_instructions" "$1" "$2" 2>&1 | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+    "$linux/prnstat_instructions" "$1" "$2" 2>&1 | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
+instructions=()
 for op in floor zkr packet; do
   with=$(collected "$op" "$ops")
   without=$(collected "$op" 0)
-  printf '  %-7s %6d\n' "$op" $(((with - without) / ops))
+  instructions+=("$op=$(((with - without) / ops))")
 done
+
+python3 - "$linux/results.json" "$win32/results.json" "${instructions[@]}" <<'PY'
+import json
+import sys
+
+
+def medians(path):
+    rows = {}
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            rows[b["run_name"]] = b
+    return rows
+
+
+linux = medians(sys.argv[1])
+win32 = medians(sys.argv[2])
+instructions = dict(arg.split("=") for arg in sys.argv[3:])
+operations = {"BM_Floor": "floor", "BM_CreateZkr": "zkr", "BM_CreatePacket": "packet"}
+floors = {"linux": linux["BM_Floor"]["cpu_time"], "win32": win32["BM_Floor"]["cpu_time"]}
+
+
+def heap(b):
+    if b.get("allocs_per_op") is None:
+        return "-"
+    def count(value):
+        return f"{value:.2f}".rstrip("0").rstrip(".")
+
+    return f"{count(b['allocs_per_op'])}/{count(b['frees_per_op'])}"
+
+
+def columns(b, floor):
+    if b is None:
+        return f"{'-':>9} {'-':>7} {'-':>9}"
+    return f"{b['cpu_time']:>9.1f} {b['cpu_time'] / floor:>7.2f} {heap(b):>9}"
+
+
+print(f"{'':<18} {'linux64':-^37}  {'win32 (Wine)':-^27}")
+print(f"{'benchmark':<18} {'ns/op':>9} {'x floor':>7} {'heap a/f':>9} {'instr/op':>9}"
+      f"  {'ns/op':>9} {'x floor':>7} {'heap a/f':>9}")
+for name in list(linux) + [name for name in win32 if name not in linux]:
+    count = instructions.get(operations.get(name, ""), "-")
+    print(f"{name:<18} {columns(linux.get(name), floors['linux'])} {count:>9}"
+          f"  {columns(win32.get(name), floors['win32'])}")
+print("(median CPU time of the repetitions; heap a/f: allocations/releases per operation;")
+print(" instr/op: callgrind; win32 heap use counted through the import address tables")
+print(" of the program and prnstat.dll)")
+
+print()
+print("decode cost (create and delete, less the floor), ns/op:")
+print(f"  {'':<7} {'linux64':>8} {'win32':>8} {'win32/linux64':>14}")
+for name, label in (("BM_CreateZkr", "zkr"), ("BM_CreatePacket", "packet")):
+    on_linux = linux[name]["cpu_time"] - floors["linux"]
+    on_win32 = win32[name]["cpu_time"] - floors["win32"]
+    print(f"  {label:<7} {on_linux:>8.1f} {on_win32:>8.1f} {on_win32 / on_linux:>14.2f}")
+PY

@@ -16,6 +16,7 @@ packages=(
   clang libclang-rt-14-dev             # libFuzzer targets with ASan and UBSan
   libcli11-dev nlohmann-json3-dev      # statusdump's arguments and JSON
   libbenchmark-dev libsodium-dev pkg-config  # the benchmark suite and its peer
+  dpkg-dev                             # dpkg-source, which apt-get source unpacks with
 )
 
 sudo=""
@@ -64,4 +65,48 @@ if [[ ! -f $PRNSTAT_WINE32_DLLS/ntdll.dll ]]; then
   mkdir -p "$PRNSTAT_WINE32_ROOT"
   dpkg-deb -x "$download"/libwine_*_i386.deb "$PRNSTAT_WINE32_ROOT"
   test -f "$PRNSTAT_WINE32_DLLS/ntdll.dll"
+fi
+
+# Google Benchmark for the win32 benchmark build: Debian ships it for Linux
+# only, so its Debian source package (the very version of libbenchmark-dev,
+# with Debian's patches applied) is unpacked into the user's cache and built
+# with the mingw toolchain by bench/CMakeLists.txt. apt-get source checks the
+# files against the archive's signed index. Skipped when that version is there.
+benchmark_src=${PRNSTAT_BENCHMARK_SRC:-${XDG_CACHE_HOME:-$HOME/.cache}/prnstat/benchmark-src}
+benchmark_version=$(dpkg-query -W -f='${source:Version}' libbenchmark-dev)
+if [[ ! -f $benchmark_src/CMakeLists.txt ||
+      $(cat "$benchmark_src/.debian-version" 2>/dev/null) != "$benchmark_version" ]]; then
+  if ! apt-cache showsrc benchmark 2>/dev/null | grep -qx "Version: $benchmark_version"; then
+    # A deb-src entry beside the Debian mirror the binary packages come from.
+    sources=/etc/apt/sources.list.d/prnstat-src.sources
+    if [[ ! -f $sources ]]; then
+      # shellcheck disable=SC2016 # $(REPO_URI) is apt-get's own field, not the shell's
+      mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' \
+        'Release: bookworm' 'Component: main' | head -n 1)
+      keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+      echo "Adding $sources (deb-src ${mirror:=http://deb.debian.org/debian/} bookworm main)"
+      {
+        echo "Types: deb-src"
+        echo "URIs: $mirror"
+        echo "Suites: bookworm"
+        echo "Components: main"
+        if [[ -f $keyring ]]; then echo "Signed-By: $keyring"; fi
+      } | $sudo tee "$sources" >/dev/null
+    fi
+    $sudo apt-get update -qq
+  fi
+  (
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    # apt-get downloads as the _apt user when it runs as root.
+    if [[ $(id -u) -eq 0 ]] && getent passwd _apt >/dev/null; then chown _apt "$work"; fi
+    echo "Unpacking the Debian source of benchmark $benchmark_version into $benchmark_src"
+    (cd "$work" && apt-get source -qq "benchmark=$benchmark_version" >/dev/null)
+    unpacked=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'benchmark-*')
+    test -f "$unpacked/CMakeLists.txt"
+    echo "$benchmark_version" >"$unpacked/.debian-version"
+    rm -rf "$benchmark_src"
+    mkdir -p "$(dirname "$benchmark_src")"
+    mv "$unpacked" "$benchmark_src"
+  )
 fi

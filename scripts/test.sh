@@ -9,7 +9,8 @@
 #   loader tests and the checks of the DLL image;
 #   statusdump and statusdump.exe over every sample and fuzz input, compared;
 #   each fuzz target for a short while (FUZZ_SECONDS, default 60);
-#   the benchmark suite once, so that it keeps building and running.
+#   the benchmark suite once, linux64 and win32 (under Wine), so that it
+#   keeps building and running.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh
@@ -79,4 +80,7 @@ stage="benchmarks"
 cmake --preset linux64-release -DPRNSTAT_WERROR=ON >/dev/null
 cmake --build --preset linux64-release
 build/linux64-release/bench/prnstat_bench --benchmark_min_time=0.01
+cmake --preset win32-release -DPRNSTAT_WERROR=ON >/dev/null
+cmake --build --preset win32-release
+scripts/wine-run.sh build/win32-release/bin/prnstat_bench.exe --benchmark_min_time=0.01
 stages=$((stages + 1))
