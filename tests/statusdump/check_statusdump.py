@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """statusdump from the command line: golden JSON for every sample reply, the
-exit codes and messages for bad input, and tables --json.
+exit codes and messages for bad input, tables --json, explain (golden JSON for
+every sample and for broken replies, golden text for two) and --version.
 
 Usage: check_statusdump.py [RUNNER] STATUSDUMP [--update]   (run from the project root)
 RUNNER, when given, runs the program (scripts/wine-run.sh for statusdump.exe).
 --update rewrites the golden files from the current output.
 """
+import functools
 import json
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -19,9 +22,14 @@ ROOT = pathlib.Path.cwd()
 SAMPLES = sorted(p for p in (ROOT / "samples").iterdir()
                  if p.suffix in (".zkr", ".packet", ".hex"))
 GOLDEN = ROOT / "tests" / "statusdump" / "golden"
+EXPLAINED = GOLDEN / "explain"
+WINDOWS = COMMAND[-1].lower().endswith(".exe")
 
 
+@functools.lru_cache(maxsize=None)
 def run(*args, stdin=None):
+    """One run of the program; the same run asked again is not repeated (a
+    start under Wine takes seconds)."""
     return subprocess.run([*COMMAND, *args], input=stdin, capture_output=True, timeout=60)
 
 
@@ -132,6 +140,151 @@ class TablesTest(unittest.TestCase):
         result = run("tables")
         self.assertEqual(result.returncode, 0)
         self.assertIn("Dependency table 4: 49 rows of 68 bytes", result.stdout.decode())
+
+
+def sample(name):
+    return (ROOT / "samples" / name).read_bytes()
+
+
+def changed(name, offset, value):
+    data = bytearray(sample(name))
+    data[offset] = value
+    return bytes(data)
+
+
+def text(output):
+    """Standard output as text, Windows line ends made Unix ones."""
+    return output.decode().replace("\r\n", "\n")
+
+
+def check_golden(test, golden, actual, parse):
+    """Compares `actual` with the golden file; --update rewrites it first."""
+    if UPDATE:
+        golden.parent.mkdir(parents=True, exist_ok=True)
+        golden.write_text(actual)
+    test.assertEqual(parse(actual), parse(golden.read_text()))
+
+
+# Replies the module refuses, given on standard input: golden name, bytes,
+# extra arguments, result, and the failure facts explain must give.
+BROKEN = [
+    ("first-run-not-hex.zkr", changed("ready-full.zkr", 25, ord("x")), [], "ERR_BAD_REPLY",
+     {"check": "hex digit", "offset": 25, "hexRun": 1, "pair": 4}),
+    ("second-run-not-hex.zkr", changed("ready-full.zkr", 130, ord("g")), [], "ERR_BAD_REPLY",
+     {"check": "hex digit", "offset": 130, "hexRun": 2, "pair": 4}),
+    ("wrong-prefix.zkr", changed("ready-full.zkr", 1, ord("Y")), ["--form", "zkr"],
+     "ERR_BAD_REPLY", {"check": "prefix", "offset": 1}),
+    ("not-a-status-reply.zkr", changed("ready-full.zkr", 18, ord("2")), [],
+     "ERR_UNEXPECTED_REPLY", {"offset": 18, "hexRun": 1, "pair": 0}),
+    ("too-short.zkr", sample("ready-full.zkr")[:200], [], "ERR_BAD_SIZE",
+     {"check": "length", "length": 200, "neededLength": 245}),
+    ("bad-signature.packet", changed("remapped-code.packet", 16, 0xC3), [], "ERR_BAD_REPLY",
+     {"check": "signature", "offset": 16}),
+    ("code-16-without-state-2.packet", changed("code-16-state-2.packet", 17, 0), [],
+     "ERR_FAILED", {"check": "value of statusCode", "offset": 19}),
+]
+
+# Where sample bytes land: sample, reply offset, role, field, value, one
+# field it also affects (or None).
+LANDINGS = [
+    ("ready-full.zkr", 0, "prefix", None, None, None),
+    ("ready-full.zkr", 21, "header field", "statusCode", 1000, "conditionMask"),
+    ("ready-full.zkr", 60, "name text", "name", "Office Printer 1", None),
+    ("ready-full.zkr", 137, "item level", "itemsA[3].level", 100, "itemsA[3].valid"),
+    ("paper-jam.zkr", 25, "header field", "statusFlags", 0x12, "detail.state"),
+    ("low-empty.zkr", 226, "item element", "itemsC[1].value", 0, "itemsC[1].valid"),
+    ("remapped-code.packet", 18, "header field", "statusCode", 1012, "detail.mark"),
+    ("code-16-state-2.packet", 16, "signature", None, None, None),
+    ("code-16-state-2.packet", 200, "not used by the record", None, None, None),
+]
+
+
+class ExplainTest(unittest.TestCase):
+    def explain(self, *args, stdin=None):
+        return run("explain", *args, stdin=stdin)
+
+    def test_every_sample_matches_its_golden_explanation(self):
+        for path in SAMPLES:
+            with self.subTest(sample=path.name):
+                args = ["--json"] + (["--hex"] if path.suffix == ".hex" else [])
+                result = self.explain(*args, str(path.relative_to(ROOT)))
+                self.assertEqual(result.returncode, 0, result.stderr)
+                check_golden(self, EXPLAINED / (path.name + ".json"), text(result.stdout),
+                             json.loads)
+
+    def test_broken_replies_match_their_golden_explanations(self):
+        for name, data, args, result_name, facts in BROKEN:
+            with self.subTest(reply=name):
+                result = self.explain("--json", *args, "-", stdin=data)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn(result_name, result.stderr.decode())
+                document = json.loads(result.stdout)
+                self.assertEqual(document["result"]["name"], result_name)
+                self.assertNotIn("runs", document)
+                for key, value in facts.items():
+                    self.assertEqual(document["failure"].get(key), value, key)
+                check_golden(self, EXPLAINED / "broken" / (name + ".json"), text(result.stdout),
+                             json.loads)
+
+    def test_human_output_matches_its_golden_text(self):
+        for name, args, stdin in (("paper-jam.zkr", ["samples/paper-jam.zkr"], None),
+                                  ("first-run-not-hex.zkr", ["-"], BROKEN[0][1])):
+            with self.subTest(reply=name):
+                result = self.explain(*args, stdin=stdin)
+                check_golden(self, EXPLAINED / (name + ".txt"), text(result.stdout), str)
+
+    def test_runs_cover_the_reply_in_order(self):
+        for path in SAMPLES:
+            with self.subTest(sample=path.name):
+                args = ["--json"] + (["--hex"] if path.suffix == ".hex" else [])
+                document = json.loads(self.explain(*args, str(path.relative_to(ROOT))).stdout)
+                ends = [(r["first"], r["last"]) for r in document["runs"]]
+                self.assertEqual(ends[0][0], 0)
+                self.assertEqual(ends[-1][1], document["length"] - 1)
+                for (_, last), (first, _) in zip(ends, ends[1:]):
+                    self.assertEqual(first, last + 1)
+
+    def test_bytes_land_where_the_record_shows_them(self):
+        for name, offset, role, field, value, also in LANDINGS:
+            with self.subTest(sample=name, offset=offset):
+                document = json.loads(self.explain("--json", "samples/" + name).stdout)
+                found = [r for r in document["runs"] if r["first"] <= offset <= r["last"]]
+                self.assertEqual(len(found), 1)
+                self.assertEqual(found[0]["role"], role)
+                fields = {f["field"]: f["value"] for f in found[0].get("fields", [])}
+                if field is not None:
+                    self.assertEqual(fields.get(field), value, found[0])
+                if also is not None:
+                    self.assertIn(also, found[0].get("alsoAffects", []))
+
+    def test_counts_beyond_the_form(self):
+        result = self.explain("--json", "--counts", "5,1,6", "samples/ready-full.zkr")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(json.loads(result.stdout)["failure"]["check"], "counts")
+
+    def test_usage_errors(self):
+        for args in (["no-such-file"], ["samples/ready-full.zkr", "samples/paper-jam.zkr"],
+                     ["--form", "zk", "samples/ready-full.zkr"], []):
+            with self.subTest(args=args):
+                self.assertEqual(self.explain(*args).returncode, 2)
+
+
+class VersionTest(unittest.TestCase):
+    def test_version(self):
+        header = (ROOT / "include" / "prnstat.h").read_text()
+        version = re.search(r'#define PRNSTAT_VERSION_STRING "([0-9.]+)"', header).group(1)
+        result = run("--version")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = text(result.stdout).splitlines()
+        self.assertEqual(lines[0], "statusdump " + version)
+        self.assertRegex(lines[1], r'^GetOrvVersion:  type 1 "\d\.\d\d"  type 2 0x[0-9A-F]+  '
+                                   r'type 3 "\d\.\d\d"  type 4 0x[0-9A-F]+$')
+        if WINDOWS:
+            pattern = (r"^prnstat\.dll file version " + re.escape(version) +
+                       r" \(.*prnstat\.dll\)$")
+        else:
+            pattern = r"^module file version: none .*header version " + re.escape(version) + "$"
+        self.assertRegex(lines[2], pattern)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,9 @@
 // the model's tables. Uses the module only through its exports.
 //
 //   statusdump decode [--hex] [--form zkr|packet] [--counts A,B,C] [--json] FILE...
+//   statusdump explain [--hex] [--form zkr|packet] [--counts A,B,C] [--json] FILE
 //   statusdump tables [--json]
+//   statusdump --version
 //
 // Exit status: 0 when every reply decoded, 1 when one did not, 2 for a usage
 // error (unknown option, missing file).
@@ -13,12 +15,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "explain.h"
 #include "names.h"
 #include "report.h"
+#include "version_info.h"
 
 namespace {
 
@@ -41,39 +46,64 @@ struct DecodeOptions {
   std::array<std::uint32_t, 3> counts{4, 1, 6};
 };
 
+// One reply's bytes and form, or the exit status that says why not (after
+// saying so on standard error).
+struct LoadedReply {
+  std::vector<std::uint8_t> bytes;
+  Form form = Form::kZkr;
+  int status = kAllDecoded;
+};
+
+LoadedReply LoadReply(const std::string& file, bool hex, std::optional<Form> forcedForm) {
+  LoadedReply loaded;
+  auto bytes = statusdump::ReadInput(file);
+  if (!bytes) {
+    Complain(file, "cannot read the file");
+    loaded.status = kUsageError;
+    return loaded;
+  }
+  if (hex) {
+    std::string error;
+    bytes = statusdump::ParseHexText(*bytes, error);
+    if (!bytes) {
+      Complain(file, error);
+      loaded.status = kNotDecoded;
+      return loaded;
+    }
+  }
+  const auto form = forcedForm ? forcedForm : statusdump::DetectForm(*bytes);
+  if (!form) {
+    Complain(file, bytes->empty() ? "empty reply"
+                                  : "unknown form: neither \"@ZKR\" text nor a packet starting "
+                                    "with 0xFF (use --form)");
+    loaded.status = kNotDecoded;
+    return loaded;
+  }
+  loaded.bytes = std::move(*bytes);
+  loaded.form = *form;
+  return loaded;
+}
+
+void ComplainAboutResult(const std::string& file, std::int32_t result) {
+  Complain(file, std::string(statusdump::ResultName(result)) + " (" + std::to_string(result) +
+                     "): " + statusdump::ResultMeaning(result));
+}
+
 int Decode(const DecodeOptions& options) {
   const auto& counts = options.counts;
   int status = kAllDecoded;
   Json files = Json::array();
   for (const std::string& file : options.files) {
-    auto bytes = statusdump::ReadInput(file);
-    if (!bytes) {
-      Complain(file, "cannot read the file");
-      status = std::max(status, kUsageError);
+    const LoadedReply reply = LoadReply(file, options.hex, options.form);
+    if (reply.status != kAllDecoded) {
+      status = std::max(status, reply.status);
       continue;
     }
-    if (options.hex) {
-      std::string error;
-      bytes = statusdump::ParseHexText(*bytes, error);
-      if (!bytes) {
-        Complain(file, error);
-        status = std::max(status, kNotDecoded);
-        continue;
-      }
-    }
-    const auto form = options.form ? options.form : statusdump::DetectForm(*bytes);
-    if (!form) {
-      Complain(file, bytes->empty() ? "empty reply"
-                                    : "unknown form: neither \"@ZKR\" text nor a packet starting "
-                                      "with 0xFF (use --form)");
-      status = std::max(status, kNotDecoded);
-      continue;
-    }
-    Json decoded = statusdump::DecodeReply(*bytes, *form, counts[0], counts[1], counts[2]);
+    Json decoded =
+        statusdump::DecodeReply(reply.bytes, reply.form, counts[0], counts[1], counts[2]);
     const auto result = decoded["result"]["code"].get<std::int32_t>();
     if (result != RESULT_OK) {
-      Complain(file, std::string(statusdump::ResultName(result)) + " (" + std::to_string(result) +
-                         "): " + statusdump::ResultMeaning(result));
+      ComplainAboutResult(file, result);
       status = std::max(status, kNotDecoded);
     }
     if (options.json) {
@@ -88,11 +118,48 @@ int Decode(const DecodeOptions& options) {
   return status;
 }
 
-}  // namespace
+struct ExplainOptions {
+  std::string file;
+  bool hex = false;
+  bool json = false;
+  std::optional<Form> form;
+  std::array<std::uint32_t, 3> counts{4, 1, 6};
+};
 
-int main(int argc, char** argv) {
+int Explain(const ExplainOptions& options) {
+  const LoadedReply reply = LoadReply(options.file, options.hex, options.form);
+  if (reply.status != kAllDecoded) return reply.status;
+  Json explained = {{"file", options.file}};
+  explained.update(statusdump::ExplainReply(reply.bytes, reply.form, options.counts));
+  std::cout << (options.json ? explained.dump(2) + "\n" : statusdump::RenderExplained(explained));
+  const auto result = explained["result"]["code"].get<std::int32_t>();
+  if (result == RESULT_OK) return kAllDecoded;
+  ComplainAboutResult(options.file, result);
+  return kNotDecoded;
+}
+
+// --form and --counts, as decode and explain both take them.
+void AddFormAndCounts(CLI::App& command, std::optional<Form>& form,
+                      std::array<std::uint32_t, 3>& counts) {
+  const std::map<std::string, Form> forms{{"zkr", Form::kZkr}, {"packet", Form::kPacket}};
+  command.add_option("--form", form, "Reply form instead of detecting it")
+      ->transform(CLI::CheckedTransformer(forms))
+      // Added last, so run first (transform() puts each new one in front): the
+      // names alone, not the enum's numbers that the transformer also passes.
+      ->transform(CLI::IsMember({"zkr", "packet"}))
+      ->option_text("zkr|packet");
+  command.add_option("--counts", counts, "Item counts A,B,C")
+      ->delimiter(',')
+      ->type_name("A,B,C")
+      ->capture_default_str();
+}
+
+int Run(int argc, char** argv) {
   CLI::App app{"Shows what the printer status module makes of captured replies."};
   app.require_subcommand(1);
+  app.set_version_flag(
+      "--version", [] { return statusdump::VersionText(); },
+      "Show the tool's and the module's versions");
   // Options start with '-' on every platform, so that a path such as /tmp/x
   // (as a Windows program sees a Unix path under Wine) is never taken for one.
   app.allow_windows_style_options(false);
@@ -101,18 +168,16 @@ int main(int argc, char** argv) {
   CLI::App* decodeCommand = app.add_subcommand("decode", "Decode captured replies");
   decodeCommand->add_option("files", decode.files, "Reply files, - for standard input")->required();
   decodeCommand->add_flag("--hex", decode.hex, "Files hold hex text of the reply bytes");
-  const std::map<std::string, Form> forms{{"zkr", Form::kZkr}, {"packet", Form::kPacket}};
-  decodeCommand->add_option("--form", decode.form, "Reply form instead of detecting it")
-      ->transform(CLI::CheckedTransformer(forms))
-      // Added last, so run first (transform() puts each new one in front): the
-      // names alone, not the enum's numbers that the transformer also passes.
-      ->transform(CLI::IsMember({"zkr", "packet"}))
-      ->option_text("zkr|packet");
-  decodeCommand->add_option("--counts", decode.counts, "Item counts A,B,C")
-      ->delimiter(',')
-      ->type_name("A,B,C")
-      ->capture_default_str();
+  AddFormAndCounts(*decodeCommand, decode.form, decode.counts);
   decodeCommand->add_flag("--json", decode.json, "One JSON document for the run");
+
+  ExplainOptions explain;
+  CLI::App* explainCommand = app.add_subcommand(
+      "explain", "Show where each run of bytes of one reply lands in the record");
+  explainCommand->add_option("file", explain.file, "Reply file, - for standard input")->required();
+  explainCommand->add_flag("--hex", explain.hex, "The file holds hex text of the reply bytes");
+  AddFormAndCounts(*explainCommand, explain.form, explain.counts);
+  explainCommand->add_flag("--json", explain.json, "As a JSON document");
 
   bool tablesJson = false;
   CLI::App* tablesCommand = app.add_subcommand("tables", "Show the model tables");
@@ -124,13 +189,23 @@ int main(int argc, char** argv) {
     const int code = app.exit(error);
     return code == 0 ? 0 : kUsageError;
   }
+  if (*decodeCommand) return Decode(decode);
+  if (*explainCommand) return Explain(explain);
+  const Json tables = statusdump::TablesJson();
+  std::cout << (tablesJson ? tables.dump(2) + "\n" : statusdump::RenderTables(tables));
+  return kAllDecoded;
+}
+
+}  // namespace
+
+// Nothing escapes main: any failure is a message and exit status 1.
+int main(int argc, char** argv) {
   try {
-    if (*decodeCommand) return Decode(decode);
-    const Json tables = statusdump::TablesJson();
-    std::cout << (tablesJson ? tables.dump(2) + "\n" : statusdump::RenderTables(tables));
-    return kAllDecoded;
+    return Run(argc, argv);
   } catch (const std::exception& error) {
     std::cerr << "statusdump: " << error.what() << "\n";
-    return kNotDecoded;
+  } catch (...) {
+    std::cerr << "statusdump: unexpected failure\n";
   }
+  return kNotDecoded;
 }

@@ -218,6 +218,24 @@ Json DecodeReply(const std::vector<std::uint8_t>& reply, Form form, std::uint32_
 constexpr std::int32_t kFirstProbedId = -16;
 constexpr std::int32_t kLastProbedId = 1024;
 
+Json OrvVersionsJson() {
+  Json versions = Json::array();
+  for (std::int32_t type = 1; type <= 4; ++type) {
+    std::array<std::uint8_t, 5> buffer{};
+    GetOrvVersion(buffer.data(), static_cast<std::int32_t>(buffer.size()), type);
+    Json version = {{"versionType", type}};
+    if (type % 2 == 1) {
+      version["text"] = std::string(reinterpret_cast<const char*>(buffer.data()));
+    } else {
+      std::uint32_t number = 0;
+      std::memcpy(&number, buffer.data(), sizeof number);
+      version["number"] = number;
+    }
+    versions.push_back(version);
+  }
+  return versions;
+}
+
 Json TablesJson() {
   Json idValues = Json::array(), idStrings = Json::array();
   for (std::int32_t id = kFirstProbedId; id <= kLastProbedId; ++id) {
@@ -238,20 +256,6 @@ Json TablesJson() {
       paperSizes.push_back({{"paperSize", code}, {"resourceID", resource}});
     }
   }
-  Json versions = Json::array();
-  for (std::int32_t type = 1; type <= 4; ++type) {
-    std::array<std::uint8_t, 5> buffer{};
-    GetOrvVersion(buffer.data(), static_cast<std::int32_t>(buffer.size()), type);
-    Json version = {{"versionType", type}};
-    if (type % 2 == 1) {
-      version["text"] = std::string(reinterpret_cast<const char*>(buffer.data()));
-    } else {
-      std::uint32_t number = 0;
-      std::memcpy(&number, buffer.data(), sizeof number);
-      version["number"] = number;
-    }
-    versions.push_back(version);
-  }
   std::array<DependTableInfo, 9> infos{};
   std::int32_t needed = 0;
   const std::int32_t count =
@@ -262,7 +266,7 @@ Json TablesJson() {
           {"idStrings", idStrings},
           {"defaultPaperSzResourceID", defaultResource},
           {"paperSizes", paperSizes},
-          {"versions", versions},
+          {"versions", OrvVersionsJson()},
           {"dependencyTables", tables}};
 }
 

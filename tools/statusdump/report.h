@@ -25,6 +25,10 @@ Json RecordJson(const StatusInfo& record);
 Json DecodeReply(const std::vector<std::uint8_t>& reply, Form form, std::uint32_t countA,
                  std::uint32_t countB, std::uint32_t countC);
 
+// What GetOrvVersion answers for version types 1 to 4: text for the odd
+// types, a number for the even ones.
+Json OrvVersionsJson();
+
 // ID values and strings, paper-size map, versions and the nine dependency
 // tables.
 Json TablesJson();
