@@ -1,6 +1,9 @@
 #include "classify/classify.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
 
 #include "classify/condition_tables.h"
 #include "prnstat.h"
@@ -8,7 +11,7 @@
 namespace prnstat {
 namespace {
 
-bool RowMatches(const CodeConditionRow& row, std::int32_t code) noexcept {
+constexpr bool RowMatches(const CodeConditionRow& row, std::int32_t code) noexcept {
   if (row.lowCode == code) {
     return true;
   }
@@ -16,6 +19,12 @@ bool RowMatches(const CodeConditionRow& row, std::int32_t code) noexcept {
     return false;
   }
   return row.lowCode <= code && code <= row.highCode;
+}
+
+// The row's condition bits for a code it matches.
+constexpr std::uint32_t RowConditionBits(const CodeConditionRow& row, std::int32_t code) noexcept {
+  return row.fieldMask != 0 ? (static_cast<std::uint32_t>(code) & row.fieldMask) << row.fieldShift
+                            : row.conditionBits;
 }
 
 // Error conditions of the flag rule: flag nibbles 0, 1 and 2 go to condition
@@ -27,6 +36,62 @@ std::uint32_t FlagRuleConditions(std::uint16_t statusCode, std::uint16_t statusF
   const std::uint32_t flags = statusFlags;
   return (flags & 0x000Fu) | ((flags & 0x00F0u) << 4) | ((flags & 0x0F00u) << 8);
 }
+
+// AlertConditionTable gathered for each value of one byte of alertBits:
+// entry b of the table for the byte at `firstBit` is the OR over the set
+// bits of b.
+using AlertByteTable = std::array<std::uint32_t, 256>;
+
+constexpr AlertByteTable AlertConditionsOfByte(unsigned firstBit) {
+  AlertByteTable table{};
+  for (unsigned value = 0; value < table.size(); ++value) {
+    for (unsigned bit = 0; bit < 8; ++bit) {
+      if ((value >> bit & 1u) != 0) {
+        table[value] |= AlertConditionTable[firstBit + bit];
+      }
+    }
+  }
+  return table;
+}
+
+constexpr AlertByteTable kAlertConditionsLowByte = AlertConditionsOfByte(0);
+constexpr AlertByteTable kAlertConditionsHighByte = AlertConditionsOfByte(8);
+
+// The codes some row of CodeConditionTable covers lie in [kFirstRowCode,
+// kLastRowCode]; for each of them, the index of the first row that matches
+// it, as the walk finds it (the end row where none does).
+constexpr std::size_t kEndRow = CodeConditionTable.size() - 1;
+
+constexpr std::int32_t kFirstRowCode = [] {
+  std::int32_t first = CodeConditionTable.front().lowCode;
+  for (std::size_t i = 0; i < kEndRow; ++i) first = std::min(first, CodeConditionTable[i].lowCode);
+  return first;
+}();
+
+constexpr std::int32_t kLastRowCode = [] {
+  std::int32_t last = CodeConditionTable.front().lowCode;
+  for (std::size_t i = 0; i < kEndRow; ++i) {
+    const CodeConditionRow& row = CodeConditionTable[i];
+    last = std::max(last, row.highCode == kSingleCode ? row.lowCode : row.highCode);
+  }
+  return last;
+}();
+
+constexpr std::array<std::uint8_t, kLastRowCode - kFirstRowCode + 1> kRowOfCode = [] {
+  std::array<std::uint8_t, kLastRowCode - kFirstRowCode + 1> rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto code = static_cast<std::int32_t>(kFirstRowCode + i);
+    std::size_t row = 0;
+    while (row < kEndRow && !RowMatches(CodeConditionTable[row], code)) ++row;
+    rows[i] = static_cast<std::uint8_t>(row);
+  }
+  return rows;
+}();
+
+static_assert(kEndRow < 256);
+static_assert(CodeConditionTable[kEndRow].conditionBits == 0 &&
+              CodeConditionTable[kEndRow].fieldMask == 0 &&
+              CodeConditionTable[kEndRow].errorClass == 0);
 
 }  // namespace
 
@@ -55,9 +120,7 @@ std::int32_t GetCodeCondition(std::uint16_t statusCode, std::uint8_t* errorClass
       break;
     }
     if (RowMatches(row, code)) {
-      *conditionBits = row.fieldMask != 0
-                           ? (static_cast<std::uint32_t>(code) & row.fieldMask) << row.fieldShift
-                           : row.conditionBits;
+      *conditionBits = RowConditionBits(row, code);
       *errorClass = row.errorClass;
       break;
     }
@@ -65,25 +128,38 @@ std::int32_t GetCodeCondition(std::uint16_t statusCode, std::uint8_t* errorClass
   return RESULT_OK;
 }
 
+std::uint32_t AlertConditionsOf(std::uint16_t alertBits) noexcept {
+  return kAlertConditionsLowByte[alertBits & 0xFFu] | kAlertConditionsHighByte[alertBits >> 8];
+}
+
+CodeCondition CodeConditionOf(std::uint16_t statusCode) noexcept {
+  const std::int32_t code = statusCode;
+  if (code < kFirstRowCode || code > kLastRowCode) {
+    return {};
+  }
+  const CodeConditionRow& row = CodeConditionTable[kRowOfCode[code - kFirstRowCode]];
+  return {row.errorClass, RowConditionBits(row, code)};
+}
+
 std::int32_t ClassifyStatus(std::uint16_t statusCode, std::uint16_t alertBits,
                             std::uint16_t statusFlags, std::uint32_t* conditionMask,
                             std::uint32_t* errorConditionMask) noexcept {
-  *conditionMask = 0;
-  *errorConditionMask = 0;
-  GetAlertConditions(alertBits, conditionMask);
-  std::uint8_t errorClass = 0;
-  std::uint32_t codeBits = 0;
-  const std::int32_t result = GetCodeCondition(statusCode, &errorClass, &codeBits);
-  if (result != RESULT_OK) {
-    return result;
+  const std::uint32_t alertConditions = AlertConditionsOf(alertBits);
+  if (statusCode == 0) {
+    *conditionMask = alertConditions;
+    *errorConditionMask = 0;
+    return ERR_BAD_PARAM;
   }
-  if (errorClass == 0) {
-    *conditionMask |= codeBits;
+  const CodeCondition codeCondition = CodeConditionOf(statusCode);
+  std::uint32_t errorConditions = FlagRuleConditions(statusCode, statusFlags);
+  std::uint32_t conditions = alertConditions;
+  if (codeCondition.errorClass == 0) {
+    conditions |= codeCondition.bits;
   } else {
-    *errorConditionMask |= codeBits;
+    errorConditions |= codeCondition.bits;
   }
-  *errorConditionMask |= FlagRuleConditions(statusCode, statusFlags);
-  *conditionMask |= *errorConditionMask;
+  *conditionMask = conditions | errorConditions;
+  *errorConditionMask = errorConditions;
   return RESULT_OK;
 }
 

@@ -1,9 +1,14 @@
 #include "decode/hex_pair.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 
-#if defined(__SSE2__)
+#if defined(PRNSTAT_HAS_SSE2_HEX_DECODER)
 #include <emmintrin.h>
+#if !defined(__SSE2__)
+#include <cpuid.h>
+#endif
 #endif
 
 namespace prnstat {
@@ -17,54 +22,154 @@ bool DecodeHexRunScalar(std::span<const std::uint8_t> text, std::span<std::uint8
   return true;
 }
 
-#if defined(__SSE2__)
+#if defined(PRNSTAT_HAS_SSE2_HEX_DECODER)
+// Everything below until the end of the SSE2 decoder is compiled for SSE2,
+// also where the module's target lacks it; only DecodeHexRunSse2 is called
+// from outside, and only on a CPU that has SSE2.
+#define PRNSTAT_SSE2 __attribute__((target("sse2")))
+// The entry from code compiled without SSE2 also realigns the stack to 16
+// bytes for the vector spills: a 32-bit Windows caller keeps it only 4-byte
+// aligned.
+#if defined(__i386__)
+#define PRNSTAT_SSE2_ENTRY __attribute__((target("sse2"), force_align_arg_pointer))
+#else
+#define PRNSTAT_SSE2_ENTRY PRNSTAT_SSE2
+#endif
 namespace {
 
-// Decodes 16 characters into 8 bytes. False when any character is not a
-// hexadecimal digit. Bytes of 0x80 and above compare as negative and so fall
-// outside both digit ranges.
-bool DecodeSixteenDigits(const std::uint8_t* text, std::uint8_t* out) noexcept {
+// Sixteen characters as digit values, and a mask with 0xFF at each character
+// that is a hexadecimal digit. Comparisons are signed, so each range is
+// moved to start at -128 first: a byte lies in [low, low + n) exactly when
+// byte - low + 0x80 compares below -128 + n. Bytes of 0x80 and above fall
+// outside both ranges.
+struct DigitValues {
+  __m128i values;
+  __m128i isDigit;
+};
+
+PRNSTAT_SSE2 inline DigitValues SixteenDigitValues(const std::uint8_t* text) noexcept {
   const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-  const __m128i isDecimal = _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('0' - 1)),
-                                          _mm_cmplt_epi8(chars, _mm_set1_epi8('9' + 1)));
   const __m128i folded = _mm_or_si128(chars, _mm_set1_epi8(0x20));  // 'A'-'F' to 'a'-'f'
-  const __m128i isLetter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
-                                         _mm_cmplt_epi8(folded, _mm_set1_epi8('f' + 1)));
-  if (_mm_movemask_epi8(_mm_or_si128(isDecimal, isLetter)) != 0xFFFF) {
-    return false;
-  }
-  const __m128i decimalValue = _mm_and_si128(isDecimal, _mm_sub_epi8(chars, _mm_set1_epi8('0')));
-  const __m128i letterValue =
-      _mm_and_si128(isLetter, _mm_sub_epi8(folded, _mm_set1_epi8('a' - 10)));
-  const __m128i digits = _mm_or_si128(decimalValue, letterValue);
-  // Each 16-bit lane holds a pair: high digit in its low byte, low digit in
-  // its high byte. Combine to 16 * high + low and pack the lanes to bytes.
-  const __m128i high = _mm_slli_epi16(_mm_and_si128(digits, _mm_set1_epi16(0x00FF)), 4);
-  const __m128i low = _mm_srli_epi16(digits, 8);
-  const __m128i bytes = _mm_packus_epi16(_mm_or_si128(high, low), _mm_setzero_si128());
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
-  return true;
+  const __m128i isDecimal =
+      _mm_cmplt_epi8(_mm_add_epi8(chars, _mm_set1_epi8(static_cast<char>(0x80 - '0'))),
+                     _mm_set1_epi8(static_cast<char>(-128 + 10)));
+  const __m128i isLetter =
+      _mm_cmplt_epi8(_mm_add_epi8(folded, _mm_set1_epi8(static_cast<char>(0x80 - 'a'))),
+                     _mm_set1_epi8(static_cast<char>(-128 + 6)));
+  // '0'-'9' end in 0-9; 'a'-'f' and 'A'-'F' end in 1-6, which 9 more make 10-15.
+  const __m128i values = _mm_add_epi8(_mm_and_si128(chars, _mm_set1_epi8(0x0F)),
+                                      _mm_and_si128(isLetter, _mm_set1_epi8(9)));
+  return {values, _mm_or_si128(isDecimal, isLetter)};
+}
+
+// Eight pairs of digit values, as 16-bit lanes with the high digit in the low
+// byte, to 16 * high + low in each lane.
+PRNSTAT_SSE2 inline __m128i PairValues(__m128i digits) noexcept {
+  const __m128i combined = _mm_or_si128(_mm_slli_epi16(digits, 4), _mm_srli_epi16(digits, 8));
+  return _mm_and_si128(combined, _mm_set1_epi16(0x00FF));
+}
+
+// Decodes the 8 * Registers pairs from pair `at` on; returns the digit mask
+// of their characters.
+template <std::size_t Registers>
+PRNSTAT_SSE2 inline __m128i DecodeStep(std::span<const std::uint8_t> text,
+                                       std::span<std::uint8_t> out, std::size_t at) noexcept;
+
+template <>
+PRNSTAT_SSE2 inline __m128i DecodeStep<1>(std::span<const std::uint8_t> text,
+                                          std::span<std::uint8_t> out, std::size_t at) noexcept {
+  const DigitValues digits = SixteenDigitValues(&text[2 * at]);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[at]),
+                   _mm_packus_epi16(PairValues(digits.values), _mm_setzero_si128()));
+  return digits.isDigit;
+}
+
+template <>
+PRNSTAT_SSE2 inline __m128i DecodeStep<2>(std::span<const std::uint8_t> text,
+                                          std::span<std::uint8_t> out, std::size_t at) noexcept {
+  const DigitValues first = SixteenDigitValues(&text[2 * at]);
+  const DigitValues second = SixteenDigitValues(&text[2 * at + 16]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[at]),
+                   _mm_packus_epi16(PairValues(first.values), PairValues(second.values)));
+  return _mm_and_si128(first.isDigit, second.isDigit);
 }
 
 }  // namespace
+
+// Sixteen pairs a step while more than eight remain, then eight a step. A
+// step that would run past the run's end is moved back to end at it,
+// overlapping pairs already decoded: they decode to the same bytes again.
+// Every step is written; the run is valid when every character was a digit.
+PRNSTAT_SSE2_ENTRY bool DecodeHexRunSse2(std::span<const std::uint8_t> text,
+                                         std::span<std::uint8_t> out) noexcept {
+  const std::size_t size = out.size();
+  if (size < 8) {
+    return DecodeHexRunScalar(text, out);
+  }
+  __m128i allDigits = _mm_set1_epi8(-1);
+  std::size_t done = 0;
+  if (size >= 16) {
+    for (; done + 8 < size; done += 16) {
+      allDigits = _mm_and_si128(allDigits, DecodeStep<2>(text, out, std::min(done, size - 16)));
+    }
+  }
+  for (; done < size; done += 8) {
+    allDigits = _mm_and_si128(allDigits, DecodeStep<1>(text, out, std::min(done, size - 8)));
+  }
+  return _mm_movemask_epi8(allDigits) == 0xFFFF;
+}
+#undef PRNSTAT_SSE2_ENTRY
+#undef PRNSTAT_SSE2
+#endif  // PRNSTAT_HAS_SSE2_HEX_DECODER
+
+bool CpuHasSse2() noexcept {
+#if defined(__SSE2__)
+  return true;
+#elif defined(PRNSTAT_HAS_SSE2_HEX_DECODER)
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  // False on a CPU without CPUID or without its leaf 1.
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) {
+    return false;
+  }
+  return (edx & bit_SSE2) != 0;
+#else
+  return false;
 #endif
+}
+
+HexRunDecoder ChooseHexRunDecoder(bool cpuHasSse2) noexcept {
+#if defined(PRNSTAT_HAS_SSE2_HEX_DECODER)
+  if (cpuHasSse2) {
+    return &DecodeHexRunSse2;
+  }
+#else
+  static_cast<void>(cpuHasSse2);
+#endif
+  return &DecodeHexRunScalar;
+}
+
+namespace {
+// Null until first use. Threads that meet it null at once each choose, and
+// all choose the same decoder; relaxed order suffices, since the decoders
+// touch no shared state.
+std::atomic<HexRunDecoder> activeDecoder{nullptr};
+}  // namespace
+
+void UseHexRunDecoder(HexRunDecoder decoder) noexcept {
+  activeDecoder.store(decoder, std::memory_order_relaxed);
+}
+
+HexRunDecoder ActiveHexRunDecoder() noexcept {
+  HexRunDecoder decoder = activeDecoder.load(std::memory_order_relaxed);
+  if (decoder == nullptr) {
+    decoder = ChooseHexRunDecoder(CpuHasSse2());
+    activeDecoder.store(decoder, std::memory_order_relaxed);
+  }
+  return decoder;
+}
 
 bool DecodeHexRun(std::span<const std::uint8_t> text, std::span<std::uint8_t> out) noexcept {
-#if defined(__SSE2__)
-  constexpr std::size_t kPairsPerStep = 8;
-  if (out.size() >= kPairsPerStep) {
-    for (std::size_t done = 0; done < out.size(); done += kPairsPerStep) {
-      // The last step ends at the run's end, overlapping pairs already
-      // decoded: they decode to the same bytes again.
-      const std::size_t at = std::min(done, out.size() - kPairsPerStep);
-      if (!DecodeSixteenDigits(text.data() + 2 * at, out.data() + at)) {
-        return false;
-      }
-    }
-    return true;
-  }
-#endif
-  return DecodeHexRunScalar(text, out);
+  return ActiveHexRunDecoder()(text, out);
 }
 
 }  // namespace prnstat

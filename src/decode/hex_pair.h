@@ -29,14 +29,39 @@ constexpr bool DecodeHexPair(std::span<const std::uint8_t, 2> text, std::uint8_t
   return ((high | low) & 0xF0) == 0;
 }
 
-// Decodes out.size() consecutive pairs from `text`, which holds at least
+// Decoders of out.size() consecutive pairs from `text`, which holds at least
 // 2 * out.size() characters. False when any pair is invalid; `out` is then
-// partly written. Eight pairs at a time with SSE2 where the target has it
-// (always on x86-64), otherwise pair by pair.
+// partly written.
+using HexRunDecoder = bool (*)(std::span<const std::uint8_t> text,
+                               std::span<std::uint8_t> out) noexcept;
+
+// Decodes with the decoder chosen for this CPU on first use: the SSE2 one
+// where the CPU has SSE2 (every x86-64 CPU does), otherwise the scalar one.
 bool DecodeHexRun(std::span<const std::uint8_t> text, std::span<std::uint8_t> out) noexcept;
 
-// The same, pair by pair on every target: the reference the vector path is
-// held to.
+// Pair by pair on every CPU: the reference the SSE2 decoder is held to.
 bool DecodeHexRunScalar(std::span<const std::uint8_t> text, std::span<std::uint8_t> out) noexcept;
+
+#if defined(__i386__) || defined(__x86_64__)
+#define PRNSTAT_HAS_SSE2_HEX_DECODER 1
+// Sixteen pairs at a time with SSE2 (runs shorter than eight pairs pair by
+// pair). Compiled for SSE2 whatever the module's target: call it only where
+// CpuHasSse2() holds.
+bool DecodeHexRunSse2(std::span<const std::uint8_t> text, std::span<std::uint8_t> out) noexcept;
+#endif
+
+// Whether this CPU runs SSE2 instructions: known at compile time on x86-64,
+// asked of CPUID on 32-bit x86.
+bool CpuHasSse2() noexcept;
+
+// The decoder for a CPU with or without SSE2.
+HexRunDecoder ChooseHexRunDecoder(bool cpuHasSse2) noexcept;
+
+// The decoder DecodeHexRun uses from now on; null returns to the CPU's
+// choice. For tests, which run every decoder through the whole module.
+void UseHexRunDecoder(HexRunDecoder decoder) noexcept;
+
+// The decoder DecodeHexRun uses, choosing it if it has not been chosen yet.
+HexRunDecoder ActiveHexRunDecoder() noexcept;
 
 }  // namespace prnstat

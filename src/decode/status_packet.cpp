@@ -1,8 +1,5 @@
 #include "decode/status_packet.h"
 
-#include <algorithm>
-#include <array>
-
 #include "decode/byte_order.h"
 #include "record/block_layout.h"
 #include "record/fill.h"
@@ -40,29 +37,24 @@ constexpr std::uint8_t kSignature0Value = 0xFF;
 constexpr std::uint8_t kSignature16Value = 0xC2;
 constexpr std::uint8_t kSignature3Minimum = 0xF7;
 
-using PacketBytes = std::array<std::uint8_t, kPacketLength>;
+using PacketBytes = std::span<const std::uint8_t, kPacketLength>;
 
 bool HasSignature(std::span<const std::uint8_t> reply) noexcept {
   return reply[kSignature0] == kSignature0Value && reply[kSignature16] == kSignature16Value &&
          reply[kSignature3] >= kSignature3Minimum;
 }
 
-void ConvertBigEndianFields(std::span<std::uint8_t, kPacketLength> packet) noexcept {
-  BigEndian16ToHost<kAlertBits>(packet);
-  BigEndian16ToHost<kSubStatus>(packet);
-  BigEndian32ToHost<kCounter1>(packet);
-  BigEndian32ToHost<kCounter2>(packet);
-}
-
-void MapPacket(StatusInfo& record, const RecordAreas& areas,
-               std::span<const std::uint8_t, kPacketLength> packet) noexcept {
+// The big-endian fields (alert bits, sub-status, both counters) are read in
+// place, turned to host order as they are read; the caller's bytes are never
+// written.
+void MapPacket(StatusInfo& record, const RecordAreas& areas, PacketBytes packet) noexcept {
   record.printerState = packet[kPrinterState];
   record.statusCode = Load16At<kStatusCode>(packet);
-  record.subStatus = Load16At<kSubStatus>(packet);
+  record.subStatus = LoadBigEndian16At<kSubStatus>(packet);
   record.statusFlags = Load16At<kStatusFlags>(packet);
-  record.alertBits = Load16At<kAlertBits>(packet);
-  record.counter1 = Load32At<kCounter1>(packet);
-  record.counter2 = Load32At<kCounter2>(packet);
+  record.alertBits = LoadBigEndian16At<kAlertBits>(packet);
+  record.counter1 = LoadBigEndian32At<kCounter1>(packet);
+  record.counter2 = LoadBigEndian32At<kCounter2>(packet);
   record.level1 = packet[kLevel1];
   record.level2 = packet[kLevel2];
 
@@ -112,7 +104,17 @@ std::int32_t RemapStatusCode(StatusInfo& record, StatusDetail& detail) noexcept 
 
 }  // namespace
 
-std::int32_t ReadPacketStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept {
+// The parsers of the printer's bytes carry the stack protector wherever the
+// build asks for one (the DLL does), also this one, which keeps no buffer of
+// its own that would make the compiler add it.
+#if __has_cpp_attribute(gnu::stack_protect)
+#define PRNSTAT_STACK_PROTECT [[gnu::stack_protect]]
+#else
+#define PRNSTAT_STACK_PROTECT
+#endif
+
+PRNSTAT_STACK_PROTECT std::int32_t ReadPacketStatus(StatusInfo& record,
+                                                    std::span<const std::uint8_t> reply) noexcept {
   if (reply.size() < kPacketLength) {
     return ERR_BAD_SIZE;
   }
@@ -123,11 +125,8 @@ std::int32_t ReadPacketStatus(StatusInfo& record, std::span<const std::uint8_t> 
       record.countC > kPacketMaxCountC) {
     return ERR_BAD_PARAM;
   }
-  PacketBytes packet;
-  std::copy_n(reply.begin(), kPacketLength, packet.begin());
-  ConvertBigEndianFields(packet);
   const RecordAreas areas = AreasOfRecord(record);
-  MapPacket(record, areas, packet);
+  MapPacket(record, areas, reply.first<kPacketLength>());
   return RemapStatusCode(record, *areas.detail);
 }
 

@@ -17,8 +17,8 @@ inline constexpr std::uint32_t kPacketMaxCountB = 1;
 inline constexpr std::uint32_t kPacketMaxCountC = 6;
 
 // Decodes a binary status packet into the fresh, zero-filled `record`, whose
-// counts and pointers are already placed. Works on a private copy of the
-// first 251 bytes; the caller's bytes are only read.
+// counts and pointers are already placed. Reads the first 251 bytes where
+// they lie; the caller's bytes are only read.
 std::int32_t ReadPacketStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept;
 
 }  // namespace prnstat

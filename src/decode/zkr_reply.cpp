@@ -1,6 +1,5 @@
 #include "decode/zkr_reply.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "decode/byte_order.h"
@@ -198,8 +197,7 @@ std::int32_t DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply
                     out.subspan<1, kFirstRunPairs - 1>())) {
     return ERR_BAD_REPLY;
   }
-  const auto name = text.subspan<kNameText, kNameTextLength>();
-  std::copy(name.begin(), name.end(), out.begin() + kName);
+  std::memcpy(&out[kName], &text[kNameText], kNameTextLength);
   if (!DecodeHexRun(text.subspan<kSecondRunText, 2 * kSecondRunPairs>(),
                     out.subspan<kSecondRun, kSecondRunPairs>())) {
     return ERR_BAD_REPLY;

@@ -2,8 +2,8 @@
 // name text of a record from runs of reply bytes.
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -12,6 +12,9 @@
 #include "record/block_layout.h"
 
 namespace prnstat {
+
+static_assert(std::endian::native == std::endian::little,
+              "CopyNameText finds the last text byte of a word from its high end");
 
 // Array A: one element per item, levels[i] for element i, and a 2-bit state
 // from `stateByte`. Element i takes the state bits at shift 0, 6, 4, 2 for
@@ -25,7 +28,8 @@ inline void FillLevelItems(std::span<LevelItem> items,
                            std::span<const std::uint8_t> levels) noexcept;
 
 // Array C: element i from code1Source[i], rawValues[i], code2Source[i] and
-// code3Source[i]. Each run holds exactly items.size() bytes.
+// code3Source[i], written whole with its reserved byte 0. Each run holds
+// exactly items.size() bytes.
 inline void FillValueItems(std::span<ValueItem> items, std::span<const std::uint8_t> code1Source,
                            std::span<const std::uint8_t> rawValues,
                            std::span<const std::uint8_t> code2Source,
@@ -45,7 +49,9 @@ struct ItemRuns {
 // Each run holds at least as many bytes as its array has elements (the
 // decoders refuse larger counts), and array C has at most six; each fill
 // operation is handed exactly the bytes it fills.
-inline void FillItemArrays(const RecordAreas& areas, const ItemRuns& runs) noexcept;
+// Inlined into each decoder, where the runs are fixed places in its bytes.
+[[gnu::always_inline]] inline void FillItemArrays(const RecordAreas& areas,
+                                                  const ItemRuns& runs) noexcept;
 
 // Copies the fixed-width text `source` into `destination` without its
 // trailing blanks and NULs, and terminates it with a NUL.
@@ -64,15 +70,34 @@ inline LevelItem MakeLevelItem(std::size_t position, std::uint8_t level,
                    static_cast<std::uint8_t>(position), level, state};
 }
 
+// Element i of array C, whole: its reserved byte is 0, as in the zero-filled
+// block.
+inline ValueItem MakeValueItem(std::size_t position, std::uint8_t code1, std::uint8_t raw,
+                               std::uint8_t code2, std::uint8_t code3) noexcept {
+  const bool valid = raw != 0 && raw != 0xFF;
+  return ValueItem{static_cast<std::uint8_t>(valid ? 1 : 0),
+                   static_cast<std::uint8_t>(position == 0 ? 0 : 1),
+                   static_cast<std::uint16_t>(valid ? raw * 10u : 0u),
+                   code1,
+                   code2,
+                   code3,
+                   0};
+}
+
+// Shift of element i's state bits: 0, 6, 4, 2, then again from 0.
+constexpr unsigned StateShift(std::size_t position) noexcept {
+  return static_cast<unsigned>(0u - 2 * position) & 6u;
+}
+static_assert(StateShift(0) == 0 && StateShift(1) == 6 && StateShift(2) == 4 &&
+              StateShift(3) == 2 && StateShift(4) == 0);
+
 }  // namespace fill_detail
 
 inline void FillStateItems(std::span<LevelItem> items, std::span<const std::uint8_t> levels,
                            std::uint8_t stateByte) noexcept {
-  unsigned shift = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    items[i] = fill_detail::MakeLevelItem(i, levels[i],
-                                          static_cast<std::uint8_t>((stateByte >> shift) & 3u));
-    shift = shift == 0 ? 6 : shift - 2;
+    items[i] = fill_detail::MakeLevelItem(
+        i, levels[i], static_cast<std::uint8_t>((stateByte >> fill_detail::StateShift(i)) & 3u));
   }
 }
 
@@ -88,22 +113,14 @@ inline void FillValueItems(std::span<ValueItem> items, std::span<const std::uint
                            std::span<const std::uint8_t> code2Source,
                            std::span<const std::uint8_t> code3Source) noexcept {
   for (std::size_t i = 0; i < items.size(); ++i) {
-    ValueItem& item = items[i];
-    const std::uint8_t raw = rawValues[i];
-    const bool valid = raw != 0 && raw != 0xFF;
-    item.valid = valid ? 1 : 0;
-    item.notFirst = i == 0 ? 0 : 1;
-    item.value = static_cast<std::uint16_t>(valid ? raw * 10u : 0u);
-    item.code1 = code1Source[i];
-    item.code2 = code2Source[i];
-    item.code3 = code3Source[i];
-    // item.reserved is left as the zero-filled block has it.
+    items[i] =
+        fill_detail::MakeValueItem(i, code1Source[i], rawValues[i], code2Source[i], code3Source[i]);
   }
 }
 
 inline void FillItemArrays(const RecordAreas& areas, const ItemRuns& runs) noexcept {
-  std::array<std::uint8_t, 4> levelsA{};
-  std::reverse_copy(runs.levelsALastFirst.begin(), runs.levelsALastFirst.end(), levelsA.begin());
+  const std::span<const std::uint8_t, 4> lastFirst = runs.levelsALastFirst;
+  const std::array<std::uint8_t, 4> levelsA{lastFirst[3], lastFirst[2], lastFirst[1], lastFirst[0]};
   const std::size_t countA = areas.itemsA.size();
   const std::size_t countB = areas.itemsB.size();
   const std::size_t countC = areas.itemsC.size();
@@ -116,21 +133,22 @@ inline void FillItemArrays(const RecordAreas& areas, const ItemRuns& runs) noexc
 
 inline void CopyNameText(std::span<char, kNameTextSize> destination,
                          std::span<const std::uint8_t, kNameTextLength> source) noexcept {
-  // Trailing padding is skipped eight bytes at a time: a word is all blanks
-  // and NULs exactly when OR-ing 0x20 into each byte leaves only blanks.
+  // Trailing padding is found eight bytes at a time: OR-ing 0x20 into each
+  // byte of a word leaves a blank exactly at its blanks and NULs.
   constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
   static_assert(kNameTextLength % sizeof(std::uint64_t) == 0);
   std::size_t length = source.size();
   while (length > 0) {
     std::uint64_t word;
     std::memcpy(&word, source.data() + length - sizeof word, sizeof word);
-    if ((word | kBlanks) != kBlanks) {
+    const std::uint64_t text = (word | kBlanks) ^ kBlanks;  // non-zero at the other bytes
+    if (text != 0) {
+      // The word's bytes above its highest non-zero byte (the last in
+      // memory) are padding.
+      length -= static_cast<std::size_t>(std::countl_zero(text)) / 8;
       break;
     }
     length -= sizeof word;
-  }
-  while (length > 0 && (source[length - 1] == ' ' || source[length - 1] == '\0')) {
-    --length;
   }
   if (length > 0) {
     std::memcpy(destination.data(), source.data(), length);

@@ -135,5 +135,58 @@ TEST(GetCodeConditionTest, ArgumentsAreTestedInOrderAndNothingIsWrittenOnFailure
   EXPECT_EQ(bits, 0u);
 }
 
+// The tables ClassifyStatus takes against the walks they are made from.
+TEST(AlertConditionsOfTest, AgreesWithTheBitWalkForEveryAlertWord) {
+  for (std::uint32_t bits = 0; bits <= 0xFFFF; ++bits) {
+    std::uint32_t walked = 0xDEADBEEF;
+    ASSERT_EQ(GetAlertConditions(static_cast<std::uint16_t>(bits), &walked), RESULT_OK);
+    ASSERT_EQ(AlertConditionsOf(static_cast<std::uint16_t>(bits)), walked) << bits;
+  }
+}
+
+TEST(CodeConditionOfTest, AgreesWithTheRowWalkForEveryStatusCode) {
+  for (std::uint32_t code = 1; code <= 0xFFFF; ++code) {
+    std::uint8_t errorClass = 0xAA;
+    std::uint32_t bits = 0xAAAAAAAA;
+    ASSERT_EQ(GetCodeCondition(static_cast<std::uint16_t>(code), &errorClass, &bits), RESULT_OK);
+    const CodeCondition looked = CodeConditionOf(static_cast<std::uint16_t>(code));
+    ASSERT_EQ(looked.errorClass, errorClass) << code;
+    ASSERT_EQ(looked.bits, bits) << code;
+  }
+}
+
+// ClassifyStatus, made of the tables, against the same masks made of the
+// walks, over codes, alert words and flag words together.
+TEST(ClassifyStatusTest, AgreesWithTheWalksOverCodesAlertsAndFlags) {
+  for (std::uint32_t code = 0; code <= 0xFFFF; code += (code >= 1990 && code <= 4300) ? 1 : 13) {
+    for (std::uint32_t flags = 0; flags <= 0xFFFF; flags += 0x0FFF) {
+      const auto alerts = static_cast<std::uint16_t>(code * 40503u + flags);
+      std::uint32_t mask = 0xDEADBEEF, errorMask = 0xDEADBEEF;
+      const std::int32_t result =
+          ClassifyStatus(static_cast<std::uint16_t>(code), alerts,
+                         static_cast<std::uint16_t>(flags), &mask, &errorMask);
+      std::uint32_t alertMask = 0, codeBits = 0;
+      std::uint8_t errorClass = 0;
+      GetAlertConditions(alerts, &alertMask);
+      if (code == 0) {
+        ASSERT_EQ(result, ERR_BAD_PARAM);
+        ASSERT_EQ(mask, alertMask);
+        ASSERT_EQ(errorMask, 0u);
+        continue;
+      }
+      ASSERT_EQ(GetCodeCondition(static_cast<std::uint16_t>(code), &errorClass, &codeBits),
+                RESULT_OK);
+      std::uint32_t expectedError = errorClass != 0 ? codeBits : 0;
+      if (code == 4236 && flags >= 0x6000 && flags <= 0x7FFF) {
+        expectedError |= (flags & 0xFu) | ((flags & 0xF0u) << 4) | ((flags & 0xF00u) << 8);
+      }
+      const std::uint32_t expected = alertMask | (errorClass == 0 ? codeBits : 0) | expectedError;
+      ASSERT_EQ(result, RESULT_OK);
+      ASSERT_EQ(errorMask, expectedError) << code << " " << flags;
+      ASSERT_EQ(mask, expected) << code << " " << flags;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace prnstat

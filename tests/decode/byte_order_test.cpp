@@ -35,5 +35,46 @@ TEST(ByteOrderTest, LoadsReadLittleEndianAtAnyOffset) {
   EXPECT_EQ(Load16At<3>(std::span<const std::uint8_t, 6>(bytes)), 0x1234);
 }
 
+// The conversions, which read and write each field as one value, against
+// the byte exchanges they stand for.
+TEST(ByteOrderTest, ConversionsExchangeBytesAsSwapBytes16AndSwapHalves32Do) {
+  for (unsigned value = 0; value <= 0xFF; ++value) {
+    std::array<std::uint8_t, 8> converted{};
+    for (std::size_t i = 0; i < converted.size(); ++i) {
+      converted[i] = static_cast<std::uint8_t>(value * (i + 5) + 3 * i);
+    }
+    auto exchanged = converted;
+    BigEndian32ToHost<1>(std::span<std::uint8_t, 8>(converted));
+    BigEndian16ToHost<6>(std::span<std::uint8_t, 8>(converted));
+    const std::span<std::uint8_t, 8> bytes(exchanged);
+    SwapBytes16(bytes.subspan<1, 2>());
+    SwapBytes16(bytes.subspan<3, 2>());
+    SwapHalves32(bytes.subspan<1, 4>());
+    SwapBytes16(bytes.subspan<6, 2>());
+    ASSERT_EQ(converted, exchanged) << value;
+  }
+}
+
+TEST(ByteOrderTest, BigEndianLoadsReadWhatConversionThenLoadReads) {
+  const std::array<std::uint8_t, 7> bytes{0xAA, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+  const std::span<const std::uint8_t, 7> view(bytes);
+  EXPECT_EQ(LoadBigEndian32At<1>(view), 0x01020304u);
+  EXPECT_EQ(LoadBigEndian16At<5>(view), 0x0506);
+  EXPECT_EQ(LoadBigEndian16At<0>(view), 0xAA01);
+  for (unsigned value = 0; value <= 0xFF; ++value) {
+    std::array<std::uint8_t, 6> converted{};
+    for (std::size_t i = 0; i < converted.size(); ++i) {
+      converted[i] = static_cast<std::uint8_t>(value * (i + 3) + i);
+    }
+    const auto original = converted;
+    const std::span<const std::uint8_t, 6> before(original);
+    BigEndian32ToHost<0>(std::span<std::uint8_t, 6>(converted));
+    BigEndian16ToHost<4>(std::span<std::uint8_t, 6>(converted));
+    const std::span<const std::uint8_t, 6> after(converted);
+    ASSERT_EQ(LoadBigEndian32At<0>(before), Load32At<0>(after)) << value;
+    ASSERT_EQ(LoadBigEndian16At<4>(before), Load16At<4>(after)) << value;
+  }
+}
+
 }  // namespace
 }  // namespace prnstat

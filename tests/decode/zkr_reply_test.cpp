@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "decode/hex_pair.h"
 #include "support/case_name.h"
 #include "support/distinct_fields.h"
 #include "support/record_helpers.h"
@@ -393,6 +394,42 @@ INSTANTIATE_TEST_SUITE_P(Counts, ZkrReadSetTest,
                                            ReadSetCase{"LongestArrayB", 0, 50, 0},
                                            ReadSetCase{"All", 4, 50, 6}),
                          CaseName());
+
+// The scalar hex decoder, forced through the hook, and the one chosen for
+// this CPU give byte-identical records, and both refuse every bad digit.
+TEST_F(ZkrReplyTest, ForcedScalarHexDecoderGivesTheSameRecords) {
+  prnstat::StoreBaseInfo(4, 50, 6);
+  std::vector<Bytes> replies = {
+      ZkrWithDistinctFields().Encode(),
+      ZkrWithDistinctFields().Encode(zkr_text::kPrefix, ZkrImage::Digits::kLower)};
+  ZkrImage every;
+  for (std::size_t i = 1; i < kZkrBlockSize; ++i)
+    every.Byte(i, static_cast<std::uint8_t>(i * 37 + 11));
+  replies.push_back(every.Kind(0x51).StatusCode(2017).Name("Every Byte").Encode());
+  const auto createAll = [&] {
+    std::vector<std::vector<std::uint8_t>> records;
+    for (const Bytes& reply : replies) {
+      const auto created = Create(reply, PRNSTAT_FORM_ZKR);
+      EXPECT_EQ(created.result, RESULT_OK);
+      if (created.record) records.push_back(ComparableBytes(*created.record));
+    }
+    return records;
+  };
+  const auto chosen = createAll();
+  UseHexRunDecoder(&DecodeHexRunScalar);
+  const auto scalar = createAll();
+  std::size_t refused = 0;
+  for (std::size_t position = zkr_text::kFirstRun; position < zkr_text::kLength; ++position) {
+    if (position == zkr_text::kNameRun) position = zkr_text::kSecondRun;
+    auto reply = replies.front();
+    reply[position] = 'g';
+    refused += Create(reply, PRNSTAT_FORM_ZKR).result == ERR_BAD_REPLY ? 1 : 0;
+  }
+  UseHexRunDecoder(nullptr);
+  EXPECT_EQ(refused, 2 * (kZkrBlockSize - kNameLength));
+  ASSERT_EQ(chosen.size(), replies.size());
+  EXPECT_EQ(scalar, chosen);
+}
 
 TEST_F(ZkrReplyTest, DecodeZkrBlockConvertsBigEndianFields) {
   const auto reply = ZkrWithDistinctFields().Encode();

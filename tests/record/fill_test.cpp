@@ -111,6 +111,19 @@ TEST(FillValueItemsTest, EachElementTakesItsOwnPositionOfEveryRun) {
   }
 }
 
+TEST(FillValueItemsTest, EachElementIsWrittenWholeWithItsReservedByteZero) {
+  std::array<ValueItem, 3> items;
+  items.fill(ValueItem{0xAA, 0xAA, 0xAAAA, 0xAA, 0xAA, 0xAA, 0xAA});
+  const std::array<std::uint8_t, 2> code1{1, 2}, raw{0, 7}, code2{3, 4}, code3{5, 6};
+  FillValueItems(std::span<ValueItem>(items).first(2), code1, raw, code2, code3);
+  EXPECT_EQ(items[0].valid, 0);
+  EXPECT_EQ(items[0].value, 0);
+  EXPECT_EQ(items[1].value, 70);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(items[i].reserved, 0) << i;
+  EXPECT_EQ(items[2].valid, 0xAA) << "only the elements handed over are written";
+  EXPECT_EQ(items[2].reserved, 0xAA);
+}
+
 struct NameCase {
   const char* name;
   std::string source;  // padded with NULs to 64
