@@ -1,11 +1,11 @@
 // Byte-order helpers for the reply decoders.
 //
-// Replies carry some fields big-endian. The ZKR decoder turns them into host
-// order in place, on its own working bytes, with BigEndian16ToHost and
-// BigEndian32ToHost (what SwapBytes16 and SwapHalves32 do, a field at a
-// time); afterwards every field reads little-endian, which is host order on
-// every target of this module. The packet decoder reads its few big-endian
-// fields where they lie, with LoadBigEndian16At and LoadBigEndian32At.
+// Replies carry some fields big-endian. The decoders read them where they lie
+// with LoadBigEndian16At and LoadBigEndian32At; the ZKR decoder also turns
+// the ones array B's levels run through into host order in place, on its own
+// working bytes, with BigEndian16ToHost and BigEndian32ToHost (what
+// SwapBytes16 and SwapHalves32 do, a field at a time). Little-endian is host
+// order on every target of this module.
 #pragma once
 
 #include <algorithm>

@@ -37,40 +37,39 @@ bool DecodeHexRunScalar(std::span<const std::uint8_t> text, std::span<std::uint8
 #endif
 namespace {
 
-// Sixteen characters as digit values, and a mask with 0xFF at each character
-// that is a hexadecimal digit. Comparisons are signed, so each range is
-// moved to start at -128 first: a byte lies in [low, low + n) exactly when
-// byte - low + 0x80 compares below -128 + n. Bytes of 0x80 and above fall
-// outside both ranges.
+// Sixteen characters as digit values, and for each character a byte that is
+// 0 exactly when it is a hexadecimal digit. With d = char - '0' and
+// l = (char | 0x20) - 'a' (bytes, wrapping): a decimal digit has d in 0-9,
+// a letter 'a'-'f' or 'A'-'F' has l in 0-5, and OR-ing in 0x20 brings no
+// other byte into that range. Unsigned saturating subtraction leaves
+// d - 9 and l - 5 zero only inside those ranges, so their smaller one is the
+// byte wanted. The value is the smaller of d and l + 10: a decimal digit's
+// l + 10 wraps to 0xD9 or more, a letter's d is 0x11 or more.
 struct DigitValues {
   __m128i values;
-  __m128i isDigit;
+  __m128i misfits;
 };
 
 PRNSTAT_SSE2 inline DigitValues SixteenDigitValues(const std::uint8_t* text) noexcept {
   const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-  const __m128i folded = _mm_or_si128(chars, _mm_set1_epi8(0x20));  // 'A'-'F' to 'a'-'f'
-  const __m128i isDecimal =
-      _mm_cmplt_epi8(_mm_add_epi8(chars, _mm_set1_epi8(static_cast<char>(0x80 - '0'))),
-                     _mm_set1_epi8(static_cast<char>(-128 + 10)));
-  const __m128i isLetter =
-      _mm_cmplt_epi8(_mm_add_epi8(folded, _mm_set1_epi8(static_cast<char>(0x80 - 'a'))),
-                     _mm_set1_epi8(static_cast<char>(-128 + 6)));
-  // '0'-'9' end in 0-9; 'a'-'f' and 'A'-'F' end in 1-6, which 9 more make 10-15.
-  const __m128i values = _mm_add_epi8(_mm_and_si128(chars, _mm_set1_epi8(0x0F)),
-                                      _mm_and_si128(isLetter, _mm_set1_epi8(9)));
-  return {values, _mm_or_si128(isDecimal, isLetter)};
+  const __m128i decimal = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
+  const __m128i letterPlusTen =
+      _mm_sub_epi8(_mm_or_si128(chars, _mm_set1_epi8(0x20)), _mm_set1_epi8('a' - 10));
+  const __m128i letter = _mm_sub_epi8(letterPlusTen, _mm_set1_epi8(10));
+  const __m128i misfits = _mm_min_epu8(_mm_subs_epu8(decimal, _mm_set1_epi8(9)),
+                                       _mm_subs_epu8(letter, _mm_set1_epi8(5)));
+  return {_mm_min_epu8(decimal, letterPlusTen), misfits};
 }
 
 // Eight pairs of digit values, as 16-bit lanes with the high digit in the low
-// byte, to 16 * high + low in each lane.
+// byte, to 16 * high + low in each lane: the high digit moved to the lane's
+// bits 4-7, the low digit to bits 0-3.
 PRNSTAT_SSE2 inline __m128i PairValues(__m128i digits) noexcept {
-  const __m128i combined = _mm_or_si128(_mm_slli_epi16(digits, 4), _mm_srli_epi16(digits, 8));
-  return _mm_and_si128(combined, _mm_set1_epi16(0x00FF));
+  return _mm_or_si128(_mm_srli_epi16(_mm_slli_epi16(digits, 8), 4), _mm_srli_epi16(digits, 8));
 }
 
-// Decodes the 8 * Registers pairs from pair `at` on; returns the digit mask
-// of their characters.
+// Decodes the 8 * Registers pairs from pair `at` on; returns the misfit
+// bytes of their characters, OR-ed together.
 template <std::size_t Registers>
 PRNSTAT_SSE2 inline __m128i DecodeStep(std::span<const std::uint8_t> text,
                                        std::span<std::uint8_t> out, std::size_t at) noexcept;
@@ -81,7 +80,7 @@ PRNSTAT_SSE2 inline __m128i DecodeStep<1>(std::span<const std::uint8_t> text,
   const DigitValues digits = SixteenDigitValues(&text[2 * at]);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[at]),
                    _mm_packus_epi16(PairValues(digits.values), _mm_setzero_si128()));
-  return digits.isDigit;
+  return digits.misfits;
 }
 
 template <>
@@ -91,7 +90,7 @@ PRNSTAT_SSE2 inline __m128i DecodeStep<2>(std::span<const std::uint8_t> text,
   const DigitValues second = SixteenDigitValues(&text[2 * at + 16]);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[at]),
                    _mm_packus_epi16(PairValues(first.values), PairValues(second.values)));
-  return _mm_and_si128(first.isDigit, second.isDigit);
+  return _mm_or_si128(first.misfits, second.misfits);
 }
 
 }  // namespace
@@ -106,17 +105,17 @@ PRNSTAT_SSE2_ENTRY bool DecodeHexRunSse2(std::span<const std::uint8_t> text,
   if (size < 8) {
     return DecodeHexRunScalar(text, out);
   }
-  __m128i allDigits = _mm_set1_epi8(-1);
+  __m128i misfits = _mm_setzero_si128();
   std::size_t done = 0;
   if (size >= 16) {
     for (; done + 8 < size; done += 16) {
-      allDigits = _mm_and_si128(allDigits, DecodeStep<2>(text, out, std::min(done, size - 16)));
+      misfits = _mm_or_si128(misfits, DecodeStep<2>(text, out, std::min(done, size - 16)));
     }
   }
   for (; done < size; done += 8) {
-    allDigits = _mm_and_si128(allDigits, DecodeStep<1>(text, out, std::min(done, size - 8)));
+    misfits = _mm_or_si128(misfits, DecodeStep<1>(text, out, std::min(done, size - 8)));
   }
-  return _mm_movemask_epi8(allDigits) == 0xFFFF;
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(misfits, _mm_setzero_si128())) == 0xFFFF;
 }
 #undef PRNSTAT_SSE2_ENTRY
 #undef PRNSTAT_SSE2

@@ -7,6 +7,9 @@
 namespace prnstat {
 namespace {
 
+static_assert(kPacketMaxCountA <= kMaxItemsA && kPacketMaxCountC <= kMaxItemsC,
+              "FillItemArrays fills arrays A and C up to its own bounds");
+
 // Packet offsets.
 constexpr std::size_t kSignature0 = 0;  // must be 0xFF
 constexpr std::size_t kDetailCode = 2;

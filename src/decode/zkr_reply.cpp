@@ -10,6 +10,9 @@
 namespace prnstat {
 namespace {
 
+static_assert(kZkrMaxCountA <= kMaxItemsA && kZkrMaxCountC <= kMaxItemsC,
+              "FillItemArrays fills arrays A and C up to its own bounds");
+
 // Reply offsets.
 constexpr std::size_t kPrefixLength = kZkrPrefix.size();  // 17
 constexpr std::size_t kFirstRunText = 17;                 // 20 pairs: block bytes 0 to 19
@@ -101,21 +104,17 @@ bool HasZkrPrefix(std::span<const std::uint8_t, kPrefixLength> text) noexcept {
   return difference == 0;
 }
 
-void ConvertBigEndianFields(BlockBytes block) noexcept {
-  BigEndian16ToHost<2>(block);
-  BigEndian16ToHost<14>(block);
-  BigEndian16ToHost<16>(block);
-  BigEndian16ToHost<18>(block);
-  BigEndian16ToHost<85>(block);
-  BigEndian16ToHost<88>(block);
-  BigEndian16ToHost<90>(block);
-  BigEndian16ToHost<127>(block);
-  BigEndian32ToHost<6>(block);
-  BigEndian32ToHost<10>(block);
-  // Mapped to no field, yet converted like the rest: a long array B takes its
-  // levels from block bytes 96 onwards, through these fields, in host order.
+// A long array B takes its levels from block bytes 96 on (kLevelsB), through
+// the sub-status and four fields mapped to nothing; those big-endian fields
+// are turned to host order in place, so that the levels see them in host
+// order. The other big-endian fields are read big-endian where they lie
+// (MapZkrBlock); the two mapped to nothing below byte 96 (at 6 and 18) are
+// read by nothing.
+void ConvertFieldsArrayBReaches(BlockBytes block) noexcept {
+  static_assert(kLevelsB + kZkrMaxCountB == kZkrBlockSize && kSpareField1 > kLevelsB);
   BigEndian32ToHost<kSpareField1>(block);
   BigEndian32ToHost<kSpareField2>(block);
+  BigEndian16ToHost<kSubStatus>(block);
   BigEndian32ToHost<kSpareField3>(block);
   BigEndian16ToHost<kSpareField4>(block);
 }
@@ -146,24 +145,24 @@ void MapZkrBlock(StatusInfo& record, ConstBlockBytes block) noexcept {
   record.infoVersion = 1;
   record.auxFlag = 0;
   record.printerState = block[kPrinterState];
-  record.statusCode = Load16At<kStatusCode>(block);
+  record.statusCode = LoadBigEndian16At<kStatusCode>(block);
   record.statusFlags = static_cast<std::uint16_t>((block[kFlagsHigh] << 8) | block[kFlagsLow]);
   record.subStatus = Load16At<kSubStatus>(block);
-  record.alertBits = Load16At<kAlertBits>(block);
+  record.alertBits = LoadBigEndian16At<kAlertBits>(block);
 
   StatusDetail& detail = *areas.detail;
   detail.code = block[kDetailCode];
-  detail.value1 = Load16At<kDetailValue1>(block);
-  detail.value2 = Load16At<kDetailValue2>(block);
+  detail.value1 = LoadBigEndian16At<kDetailValue1>(block);
+  detail.value2 = LoadBigEndian16At<kDetailValue2>(block);
   detail.extra = 0;
   detail.mark = 0;
-  detail.bits = Load32At<kDetailBits>(block);
+  detail.bits = LoadBigEndian32At<kDetailBits>(block);
   detail.state = DetailState(detail.bits, record.statusFlags);
 
   CopyNameText(areas.name, block.subspan<kName, kNameTextLength>());
 
-  record.counter1 = Load16At<kCounter1>(block);
-  record.counter2 = Load16At<kCounter2>(block);
+  record.counter1 = LoadBigEndian16At<kCounter1>(block);
+  record.counter2 = LoadBigEndian16At<kCounter2>(block);
   record.level1 = block[kLevel1];
   record.level2 = block[kLevel2];
 
@@ -202,7 +201,7 @@ std::int32_t DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply
                     out.subspan<kSecondRun, kSecondRunPairs>())) {
     return ERR_BAD_REPLY;
   }
-  ConvertBigEndianFields(out);
+  ConvertFieldsArrayBReaches(out);
   return RESULT_OK;
 }
 

@@ -39,7 +39,10 @@ std::int64_t LiveBlocks() noexcept {
 }  // namespace test_hooks
 #endif
 
-std::byte* AllocateBlock(std::uint32_t size) noexcept {
+// Kept out of line: where the compiler sees this malloc next to the caller's
+// memset it may join the two into calloc, which in glibc skips the
+// allocator's fast per-thread cache and costs more than both together.
+[[gnu::noinline]] std::byte* AllocateBlock(std::uint32_t size) noexcept {
 #if defined(PRNSTAT_TESTING)
   if (test_hooks::ShouldFail()) {
     return nullptr;

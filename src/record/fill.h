@@ -16,28 +16,41 @@ namespace prnstat {
 static_assert(std::endian::native == std::endian::little,
               "CopyNameText finds the last text byte of a word from its high end");
 
+// The fills take a bound on their element count as a template argument:
+// with a bound (FillItemArrays gives one where it knows it) the loop over the
+// elements is unrolled, so each element's position and shifts are
+// constants; without one, any count. `items.size()` must not exceed the
+// bound; elements beyond it would be left unwritten.
+
 // Array A: one element per item, levels[i] for element i, and a 2-bit state
 // from `stateByte`. Element i takes the state bits at shift 0, 6, 4, 2 for
 // i mod 4 = 0, 1, 2, 3. `levels` holds exactly items.size() bytes.
+template <std::size_t MaxCount = std::dynamic_extent>
 inline void FillStateItems(std::span<LevelItem> items, std::span<const std::uint8_t> levels,
                            std::uint8_t stateByte) noexcept;
 
 // Array B: one element per item, levels[i] for element i, state 0.
 // `levels` holds exactly items.size() bytes.
+template <std::size_t MaxCount = std::dynamic_extent>
 inline void FillLevelItems(std::span<LevelItem> items,
                            std::span<const std::uint8_t> levels) noexcept;
 
 // Array C: element i from code1Source[i], rawValues[i], code2Source[i] and
 // code3Source[i], written whole with its reserved byte 0. Each run holds
 // exactly items.size() bytes.
+template <std::size_t MaxCount = std::dynamic_extent>
 inline void FillValueItems(std::span<ValueItem> items, std::span<const std::uint8_t> code1Source,
                            std::span<const std::uint8_t> rawValues,
                            std::span<const std::uint8_t> code2Source,
                            std::span<const std::uint8_t> code3Source) noexcept;
 
+// The most elements arrays A and C have in either reply form.
+inline constexpr std::size_t kMaxItemsA = 4;
+inline constexpr std::size_t kMaxItemsC = 6;
+
 // Where both reply forms keep the bytes of the three item arrays.
 struct ItemRuns {
-  std::span<const std::uint8_t, 4> levelsALastFirst;  // element 0's level is the last byte
+  std::span<const std::uint8_t, kMaxItemsA> levelsALastFirst;  // element 0's level is the last byte
   std::uint8_t statesA;
   std::span<const std::uint8_t> levelsB;
   std::span<const std::uint8_t> code1;
@@ -47,8 +60,9 @@ struct ItemRuns {
 
 // Fills arrays A, B and C from the runs; array C's code3 is 0 in both forms.
 // Each run holds at least as many bytes as its array has elements (the
-// decoders refuse larger counts), and array C has at most six; each fill
-// operation is handed exactly the bytes it fills.
+// decoders refuse larger counts), arrays A and C have at most kMaxItemsA and
+// kMaxItemsC elements; each fill operation is handed exactly the bytes it
+// fills.
 // Inlined into each decoder, where the runs are fixed places in its bytes.
 [[gnu::always_inline]] inline void FillItemArrays(const RecordAreas& areas,
                                                   const ItemRuns& runs) noexcept;
@@ -91,44 +105,67 @@ constexpr unsigned StateShift(std::size_t position) noexcept {
 static_assert(StateShift(0) == 0 && StateShift(1) == 6 && StateShift(2) == 4 &&
               StateShift(3) == 2 && StateShift(4) == 0);
 
+// Calls fill(i) for each position i below `count`. With a bound the loop has
+// a constant trip count and is unrolled.
+template <std::size_t MaxCount, typename Fill>
+[[gnu::always_inline]] inline void ForEachPosition(std::size_t count, Fill fill) noexcept {
+  if constexpr (MaxCount == std::dynamic_extent) {
+    for (std::size_t i = 0; i < count; ++i) {
+      fill(i);
+    }
+  } else {
+#pragma GCC unroll 16
+    for (std::size_t i = 0; i < MaxCount; ++i) {
+      if (i == count) {
+        return;
+      }
+      fill(i);
+    }
+  }
+}
+
 }  // namespace fill_detail
 
+template <std::size_t MaxCount>
 inline void FillStateItems(std::span<LevelItem> items, std::span<const std::uint8_t> levels,
                            std::uint8_t stateByte) noexcept {
-  for (std::size_t i = 0; i < items.size(); ++i) {
+  fill_detail::ForEachPosition<MaxCount>(items.size(), [&](std::size_t i) {
     items[i] = fill_detail::MakeLevelItem(
         i, levels[i], static_cast<std::uint8_t>((stateByte >> fill_detail::StateShift(i)) & 3u));
-  }
+  });
 }
 
+template <std::size_t MaxCount>
 inline void FillLevelItems(std::span<LevelItem> items,
                            std::span<const std::uint8_t> levels) noexcept {
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    items[i] = fill_detail::MakeLevelItem(i, levels[i], 0);
-  }
+  fill_detail::ForEachPosition<MaxCount>(
+      items.size(), [&](std::size_t i) { items[i] = fill_detail::MakeLevelItem(i, levels[i], 0); });
 }
 
+template <std::size_t MaxCount>
 inline void FillValueItems(std::span<ValueItem> items, std::span<const std::uint8_t> code1Source,
                            std::span<const std::uint8_t> rawValues,
                            std::span<const std::uint8_t> code2Source,
                            std::span<const std::uint8_t> code3Source) noexcept {
-  for (std::size_t i = 0; i < items.size(); ++i) {
+  fill_detail::ForEachPosition<MaxCount>(items.size(), [&](std::size_t i) {
     items[i] =
         fill_detail::MakeValueItem(i, code1Source[i], rawValues[i], code2Source[i], code3Source[i]);
-  }
+  });
 }
 
 inline void FillItemArrays(const RecordAreas& areas, const ItemRuns& runs) noexcept {
-  const std::span<const std::uint8_t, 4> lastFirst = runs.levelsALastFirst;
+  const std::span<const std::uint8_t, kMaxItemsA> lastFirst = runs.levelsALastFirst;
   const std::array<std::uint8_t, 4> levelsA{lastFirst[3], lastFirst[2], lastFirst[1], lastFirst[0]};
   const std::size_t countA = areas.itemsA.size();
   const std::size_t countB = areas.itemsB.size();
   const std::size_t countC = areas.itemsC.size();
-  FillStateItems(areas.itemsA, std::span<const std::uint8_t>(levelsA).first(countA), runs.statesA);
+  FillStateItems<kMaxItemsA>(areas.itemsA, std::span<const std::uint8_t>(levelsA).first(countA),
+                             runs.statesA);
   FillLevelItems(areas.itemsB, runs.levelsB.first(countB));
-  constexpr std::array<std::uint8_t, 6> kNoCode3{};
-  FillValueItems(areas.itemsC, runs.code1.first(countC), runs.rawValues.first(countC),
-                 runs.code2.first(countC), std::span<const std::uint8_t>(kNoCode3).first(countC));
+  constexpr std::array<std::uint8_t, kMaxItemsC> kNoCode3{};
+  FillValueItems<kMaxItemsC>(areas.itemsC, runs.code1.first(countC), runs.rawValues.first(countC),
+                             runs.code2.first(countC),
+                             std::span<const std::uint8_t>(kNoCode3).first(countC));
 }
 
 inline void CopyNameText(std::span<char, kNameTextSize> destination,

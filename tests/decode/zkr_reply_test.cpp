@@ -431,18 +431,20 @@ TEST_F(ZkrReplyTest, ForcedScalarHexDecoderGivesTheSameRecords) {
   EXPECT_EQ(scalar, chosen);
 }
 
-TEST_F(ZkrReplyTest, DecodeZkrBlockConvertsBigEndianFields) {
+TEST_F(ZkrReplyTest, DecodeZkrBlockConvertsTheBigEndianFieldsArrayBReaches) {
   const auto reply = ZkrWithDistinctFields().Encode();
   ZkrBlock block{};
   ASSERT_EQ(DecodeZkrBlock(block, reply), RESULT_OK);
-  // The 32-bit fields at 6 and 119 and the 16-bit field at 18, none of them
-  // mapped, read little-endian after conversion.
-  EXPECT_EQ(block[zkr_field::kHeaderSpare32], 0xEF);
-  EXPECT_EQ(block[zkr_field::kHeaderSpare32 + 3], 0xDE);
+  // The 32-bit field at 119, mapped to nothing but inside array B's reach,
+  // reads little-endian after conversion; the 32-bit field at 6 and the
+  // 16-bit field at 18, mapped to nothing and before it, keep the reply's
+  // order.
+  EXPECT_EQ(block[zkr_field::kHeaderSpare32], 0xDE);
+  EXPECT_EQ(block[zkr_field::kHeaderSpare32 + 3], 0xEF);
   EXPECT_EQ(block[zkr_field::kSpare1], 0x04);
   EXPECT_EQ(block[zkr_field::kSpare1 + 3], 0x01);
-  EXPECT_EQ(block[zkr_field::kHeaderSpare16], 0x5C);
-  EXPECT_EQ(block[zkr_field::kHeaderSpare16 + 1], 0x9A);
+  EXPECT_EQ(block[zkr_field::kHeaderSpare16], 0x9A);
+  EXPECT_EQ(block[zkr_field::kHeaderSpare16 + 1], 0x5C);
   EXPECT_EQ(block[144], 0x05);  // single bytes keep their place
   EXPECT_EQ(block[zkr_field::kName], 'T');
 }
