@@ -71,9 +71,13 @@
 #endif
 
 /* Symbol visibility. Windows builds export through the module-definition
- * file only, so nothing is added there. */
+ * file; there the module's own build only keeps each export visible to the
+ * linker, which link-time optimisation would otherwise fold away, not
+ * knowing that the file names it. */
 #if defined(PRNSTAT_BUILDING) && !defined(_WIN32)
 #define PRNSTAT_API __attribute__((visibility("default")))
+#elif defined(PRNSTAT_BUILDING) && defined(__GNUC__) && !defined(__clang__)
+#define PRNSTAT_API __attribute__((externally_visible))
 #else
 #define PRNSTAT_API
 #endif

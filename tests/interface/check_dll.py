@@ -34,12 +34,38 @@ SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "advapi32.dll"}
 # Functions that parse the printer's bytes into fixed-size buffers on the
 # stack, and so must carry the stack protector.
 PARSERS = ("ReadZkrStatus", "ReadPacketStatus")
+# The export whose code calls the parsers.
+RECORD_MAKER = "_CreateStatusInfo@20"
 
 # The version the DLL must carry, from where it is written once: the header.
 HEADER = (pathlib.Path(__file__).resolve().parents[2] / "include" / "prnstat.h").read_text()
 VERSION = [int(re.search(rf"#define PRNSTAT_VERSION_{part} (\d+)", HEADER).group(1))
            for part in ("MAJOR", "MINOR", "PATCH", "TWEAK")]
 VERSION_STRING = re.search(r'#define PRNSTAT_VERSION_STRING "([^"]+)"', HEADER).group(1)
+
+
+def disassembled_functions():
+    """{start address: (end address, listing)} for every symbol of the DLL's
+    code, each listing running to the next symbol."""
+    listing = subprocess.run([OBJDUMP, "-d", "--no-show-raw-insn", DLL], check=True,
+                             capture_output=True, text=True).stdout
+    starts = [(int(m.group(1), 16), m.group(2), m.start())
+              for m in re.finditer(r"^([0-9a-f]+) <(.*)>:$", listing, re.M)]
+    functions = {}
+    for i, (address, name, offset) in enumerate(starts):
+        following = starts[i + 1] if i + 1 < len(starts) else None
+        end = following[0] if following else address
+        text = listing[offset:following[2] if following else len(listing)]
+        functions[address] = (end, text)
+    return functions
+
+
+def disassembled_names():
+    """{symbol name: listing} for every symbol of the DLL's code."""
+    names = {}
+    for text in (text for _, text in disassembled_functions().values()):
+        names[re.match(r"[0-9a-f]+ <(.*)>:", text).group(1)] = text
+    return names
 
 
 class DllTest(unittest.TestCase):
@@ -66,20 +92,24 @@ class DllTest(unittest.TestCase):
             self.assertNotEqual(symbol.address, 0, f"ordinal {symbol.ordinal} has no code")
 
     def test_each_export_pops_its_own_arguments(self):
+        # Every return of the export's code pops the bytes the .def gives, and
+        # the code leaves by no jump to another function (a tail call would
+        # return from there).
         base = self.pe.OPTIONAL_HEADER.ImageBase
+        functions = disassembled_functions()
         for symbol in self.pe.DIRECTORY_ENTRY_EXPORT.symbols:
             name = symbol.name.decode()
             start = base + symbol.address
-            listing = subprocess.run(
-                [OBJDUMP, "-d", "--no-show-raw-insn", f"--start-address={start:#x}",
-                 f"--stop-address={start + 0x200:#x}", DLL],
-                check=True, capture_output=True, text=True).stdout
-            returns = re.findall(r"\t(ret|jmp)\s*(\S*)", listing)
+            self.assertIn(start, functions, f"{name}: no function at its address")
+            end, listing = functions[start]
+            returns = re.findall(r"\tret\s*(\S*)", listing)
             self.assertTrue(returns, f"{name}: no return found")
-            kind, operand = returns[0]
-            self.assertEqual(kind, "ret", f"{name}: leaves by {kind} {operand} before returning")
             expected = EXPORTS[name][1]
-            self.assertEqual(operand, f"${expected:#x}", f"{name} must pop {expected} bytes")
+            for operand in returns:
+                self.assertEqual(operand, f"${expected:#x}", f"{name} must pop {expected} bytes")
+            for target in re.findall(r"\tjmp\s+([0-9a-f]+) <", listing):
+                self.assertTrue(start <= int(target, 16) < end,
+                                f"{name}: leaves by a jump to {target} before returning")
 
     def test_imports_only_system_dlls(self):
         imported = {entry.dll.decode().lower() for entry in self.pe.DIRECTORY_ENTRY_IMPORT}
@@ -102,17 +132,16 @@ class DllTest(unittest.TestCase):
                 self.assertFalse(section.Characteristics & write, ".rsrc is writable")
 
     def test_parsers_carry_the_stack_protector(self):
-        listing = subprocess.run([OBJDUMP, "-d", DLL], check=True, capture_output=True,
-                                 text=True).stdout
-        protected, function = set(), ""
-        for line in listing.splitlines():
-            start = re.match(r"[0-9a-f]+ <(.*)>:$", line)
-            if start:
-                function = start.group(1)
-            elif re.search(r"call\s.*<_*stack_chk_fail", line):
-                protected.add(function)
+        # A parser optimised into the export that makes records (link-time
+        # optimisation inlines it there) has its buffers in that export's
+        # frame, which must then carry the protector.
+        functions = disassembled_names()
+        protected = {name for name, listing in functions.items()
+                     if re.search(r"call\s.*<_*stack_chk_fail", listing)}
         for parser in PARSERS:
-            self.assertTrue(any(parser in name for name in protected), f"{parser} unprotected")
+            holders = [name for name in functions if parser in name] or [RECORD_MAKER]
+            self.assertTrue(any(name in protected for name in holders),
+                            f"{parser} unprotected (in {holders})")
 
     def test_no_build_time_in_the_image(self):
         self.assertEqual(self.pe.FILE_HEADER.TimeDateStamp, 0)
