@@ -7,7 +7,7 @@
 # of the floor and of both decoders, counted by callgrind (stable on a busy
 # machine). Below it, the decode cost (create and delete, less the floor) of
 # both decoders on both builds, and how the two compare.
-# Environment: REPETITIONS (default 5), CALLGRIND_OPS (default 20000),
+# Environment: REPETITIONS (default 10), CALLGRIND_OPS (default 20000),
 # BUILD_ROOT (default build: the presets' own folders), JOBS (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,8 +21,10 @@ done
 linux=$root/linux64-release/bench
 win32=$root/win32-release/bin
 
-repetitions=(--benchmark_format=json --benchmark_repetitions="${REPETITIONS:-5}"
-  --benchmark_report_aggregates_only=true)
+# Repetitions in random order, so that a slow spell of the machine falls on
+# every benchmark alike; the fastest repetition of each is reported.
+repetitions=(--benchmark_format=json --benchmark_repetitions="${REPETITIONS:-10}"
+  --benchmark_enable_random_interleaving=true)
 "$linux/prnstat_bench" "${repetitions[@]}" >"$linux/results.json" 2>/dev/null
 scripts/wine-run.sh "$win32/prnstat_bench.exe" "${repetitions[@]}" >"$win32/results.json" 2>/dev/null
 
@@ -43,19 +45,25 @@ import json
 import sys
 
 
-def medians(path):
+def fastest(path):
+    """Each benchmark's repetition with the least real time. Real time, as
+    Wine gives CPU time only in 10 ms steps; the least, as whatever else the
+    machine does only ever adds to it."""
     rows = {}
     for b in json.load(open(path))["benchmarks"]:
-        if b.get("aggregate_name") == "median":
+        if b.get("run_type") != "iteration":
+            continue
+        best = rows.get(b["run_name"])
+        if best is None or b["real_time"] < best["real_time"]:
             rows[b["run_name"]] = b
     return rows
 
 
-linux = medians(sys.argv[1])
-win32 = medians(sys.argv[2])
+linux = fastest(sys.argv[1])
+win32 = fastest(sys.argv[2])
 instructions = dict(arg.split("=") for arg in sys.argv[3:])
 operations = {"BM_Floor": "floor", "BM_CreateZkr": "zkr", "BM_CreatePacket": "packet"}
-floors = {"linux": linux["BM_Floor"]["cpu_time"], "win32": win32["BM_Floor"]["cpu_time"]}
+floors = {"linux": linux["BM_Floor"]["real_time"], "win32": win32["BM_Floor"]["real_time"]}
 
 
 def heap(b):
@@ -70,7 +78,7 @@ def heap(b):
 def columns(b, floor):
     if b is None:
         return f"{'-':>9} {'-':>7} {'-':>9}"
-    return f"{b['cpu_time']:>9.1f} {b['cpu_time'] / floor:>7.2f} {heap(b):>9}"
+    return f"{b['real_time']:>9.1f} {b['real_time'] / floor:>7.2f} {heap(b):>9}"
 
 
 print(f"{'':<18} {'linux64':-^37}  {'win32 (Wine)':-^27}")
@@ -80,7 +88,7 @@ for name in list(linux) + [name for name in win32 if name not in linux]:
     count = instructions.get(operations.get(name, ""), "-")
     print(f"{name:<18} {columns(linux.get(name), floors['linux'])} {count:>9}"
           f"  {columns(win32.get(name), floors['win32'])}")
-print("(median CPU time of the repetitions; heap a/f: allocations/releases per operation;")
+print("(least real time of the repetitions; heap a/f: allocations/releases per operation;")
 print(" instr/op: callgrind; win32 heap use counted through the import address tables")
 print(" of the program and prnstat.dll)")
 
@@ -88,7 +96,7 @@ print()
 print("decode cost (create and delete, less the floor), ns/op:")
 print(f"  {'':<7} {'linux64':>8} {'win32':>8} {'win32/linux64':>14}")
 for name, label in (("BM_CreateZkr", "zkr"), ("BM_CreatePacket", "packet")):
-    on_linux = linux[name]["cpu_time"] - floors["linux"]
-    on_win32 = win32[name]["cpu_time"] - floors["win32"]
+    on_linux = linux[name]["real_time"] - floors["linux"]
+    on_win32 = win32[name]["real_time"] - floors["win32"]
     print(f"  {label:<7} {on_linux:>8.1f} {on_win32:>8.1f} {on_win32 / on_linux:>14.2f}")
 PY

@@ -1,6 +1,9 @@
 // Block layout: the area offsets and block size for given counts.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 #include "support/case_name.h"
 
 #include "record/block_layout.h"
@@ -50,6 +53,29 @@ TEST(PlaceAreasTest, RefusesCountsWhoseBlockSizeWouldWrap) {
   EXPECT_FALSE(PlaceAreas({0, 0, 0x20000000}).has_value());  // 8 * 2^29 wraps to 0
   EXPECT_FALSE(PlaceAreas({0x40000000, 0x40000000, 0}).has_value());
   EXPECT_FALSE(PlaceAreas({UINT32_MAX, UINT32_MAX, UINT32_MAX}).has_value());
+}
+
+// The offsets are summed in 32 bits with overflow checks; they must agree
+// with a plain 64-bit sum everywhere, above all near the 32-bit limit, where
+// one count alone or two or three together push the size over it.
+TEST(PlaceAreasTest, AgreesWithSixtyFourBitSumsNearTheLimit) {
+  constexpr std::array<std::uint32_t, 13> kCounts{
+      0,          1,          50,         0x0FFFFFFF, 0x1FFFFFDC, 0x1FFFFFFF, 0x20000000,
+      0x3FFFFFB8, 0x3FFFFFB9, 0x3FFFFFFF, 0x40000000, 0x7FFFFFFF, UINT32_MAX};
+  for (const std::uint32_t a : kCounts) {
+    for (const std::uint32_t b : kCounts) {
+      for (const std::uint32_t c : kCounts) {
+        const std::uint64_t size = std::uint64_t{kHeaderSize} + 4ull * a + 4ull * b + 8ull * c +
+                                   sizeof(StatusDetail) + kNameTextSize;
+        const auto areas = PlaceAreas({a, b, c});
+        ASSERT_EQ(areas.has_value(), size <= UINT32_MAX) << a << " " << b << " " << c;
+        if (areas) {
+          EXPECT_EQ(areas->size, size);
+          EXPECT_EQ(areas->itemsC, kHeaderSize + 4ull * a + 4ull * b);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
