@@ -6,11 +6,13 @@
 #include "decode/status_packet.h"
 #include "decode/zkr_reply.h"
 #include "record/record_life_cycle.h"
+#include "record/stack_protect.h"
 
 namespace prnstat {
 
-std::int32_t CreateRecord(StatusInfo** out, const void* reply, std::uint32_t replyLength,
-                          std::uint32_t form) noexcept {
+PRNSTAT_STACK_PROTECT std::int32_t CreateRecord(StatusInfo** out, const void* reply,
+                                                std::uint32_t replyLength,
+                                                std::uint32_t form) noexcept {
   if (out == nullptr) {
     return ERR_BAD_PARAM;
   }

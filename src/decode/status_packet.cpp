@@ -3,6 +3,7 @@
 #include "decode/byte_order.h"
 #include "record/block_layout.h"
 #include "record/fill.h"
+#include "record/stack_protect.h"
 
 namespace prnstat {
 namespace {
@@ -106,15 +107,6 @@ std::int32_t RemapStatusCode(StatusInfo& record, StatusDetail& detail) noexcept 
 }
 
 }  // namespace
-
-// The parsers of the printer's bytes carry the stack protector wherever the
-// build asks for one (the DLL does), also this one, which keeps no buffer of
-// its own that would make the compiler add it.
-#if __has_cpp_attribute(gnu::stack_protect)
-#define PRNSTAT_STACK_PROTECT [[gnu::stack_protect]]
-#else
-#define PRNSTAT_STACK_PROTECT
-#endif
 
 PRNSTAT_STACK_PROTECT std::int32_t ReadPacketStatus(StatusInfo& record,
                                                     std::span<const std::uint8_t> reply) noexcept {

@@ -3,12 +3,15 @@
 #include "compose/create_record.h"
 #include "interface/platform.h"
 #include "record/record_life_cycle.h"
+#include "record/stack_protect.h"
 
 extern "C" {
 
-std::int32_t PRNSTAT_CALL CreateStatusInfo(StatusInfo** out, const void* reply,
-                                           std::uint32_t replyLength, std::uint32_t /*reserved*/,
-                                           std::uint32_t form) noexcept {
+PRNSTAT_STACK_PROTECT std::int32_t PRNSTAT_CALL CreateStatusInfo(StatusInfo** out,
+                                                                 const void* reply,
+                                                                 std::uint32_t replyLength,
+                                                                 std::uint32_t /*reserved*/,
+                                                                 std::uint32_t form) noexcept {
   return prnstat::CreateRecord(out, reply, replyLength, form);
 }
 

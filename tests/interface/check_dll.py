@@ -34,8 +34,9 @@ SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "advapi32.dll"}
 # Functions that parse the printer's bytes into fixed-size buffers on the
 # stack, and so must carry the stack protector.
 PARSERS = ("ReadZkrStatus", "ReadPacketStatus")
-# The export whose code calls the parsers.
-RECORD_MAKER = "_CreateStatusInfo@20"
+# Where the parsers' code lies when it is inlined: the module's record maker,
+# itself possibly inlined into the export.
+RECORD_MAKERS = ("CreateRecord", "_CreateStatusInfo@20")
 
 # The version the DLL must carry, from where it is written once: the header.
 HEADER = (pathlib.Path(__file__).resolve().parents[2] / "include" / "prnstat.h").read_text()
@@ -54,7 +55,7 @@ def disassembled_functions():
     functions = {}
     for i, (address, name, offset) in enumerate(starts):
         following = starts[i + 1] if i + 1 < len(starts) else None
-        end = following[0] if following else address
+        end = following[0] if following else float("inf")
         text = listing[offset:following[2] if following else len(listing)]
         functions[address] = (end, text)
     return functions
@@ -132,15 +133,17 @@ class DllTest(unittest.TestCase):
                 self.assertFalse(section.Characteristics & write, ".rsrc is writable")
 
     def test_parsers_carry_the_stack_protector(self):
-        # A parser optimised into the export that makes records (link-time
-        # optimisation inlines it there) has its buffers in that export's
-        # frame, which must then carry the protector.
+        # A parser inlined into another function (link-time optimisation does
+        # so) has its buffers in that one's frame, which must then carry the
+        # protector: the record maker, or the export it is inlined into.
         functions = disassembled_names()
         protected = {name for name, listing in functions.items()
                      if re.search(r"call\s.*<_*stack_chk_fail", listing)}
         for parser in PARSERS:
-            holders = [name for name in functions if parser in name] or [RECORD_MAKER]
-            self.assertTrue(any(name in protected for name in holders),
+            holders = [name for name in functions if parser in name]
+            for maker in RECORD_MAKERS:
+                holders = holders or [name for name in functions if maker in name]
+            self.assertTrue(holders and all(name in protected for name in holders),
                             f"{parser} unprotected (in {holders})")
 
     def test_no_build_time_in_the_image(self):

@@ -55,9 +55,9 @@ TEST(PlaceAreasTest, RefusesCountsWhoseBlockSizeWouldWrap) {
   EXPECT_FALSE(PlaceAreas({UINT32_MAX, UINT32_MAX, UINT32_MAX}).has_value());
 }
 
-// The offsets are summed in 32 bits with overflow checks; they must agree
-// with a plain 64-bit sum everywhere, above all near the 32-bit limit, where
-// one count alone or two or three together push the size over it.
+// 32-bit targets sum small counts in 32 bits and the rest in 64; every
+// target must agree with a plain 64-bit sum, above all near the 32-bit limit,
+// where one count alone or two or three together push the size over it.
 TEST(PlaceAreasTest, AgreesWithSixtyFourBitSumsNearTheLimit) {
   constexpr std::array<std::uint32_t, 13> kCounts{
       0,          1,          50,         0x0FFFFFFF, 0x1FFFFFDC, 0x1FFFFFFF, 0x20000000,
