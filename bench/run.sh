@@ -84,7 +84,13 @@ def columns(b, floor):
 print(f"{'':<18} {'linux64':-^37}  {'win32 (Wine)':-^27}")
 print(f"{'benchmark':<18} {'ns/op':>9} {'x floor':>7} {'heap a/f':>9} {'instr/op':>9}"
       f"  {'ns/op':>9} {'x floor':>7} {'heap a/f':>9}")
-for name in list(linux) + [name for name in win32 if name not in linux]:
+# Repetitions come in random order: rows in the suite's own order, the floor
+# and the decoders first.
+order = ["BM_Floor", "BM_CreateZkr", "BM_CreatePacket", "BM_Clone", "BM_CopyConsume",
+         "BM_TableQueries"]
+names = sorted(set(linux) | set(win32),
+               key=lambda name: (order.index(name) if name in order else len(order), name))
+for name in names:
     count = instructions.get(operations.get(name, ""), "-")
     print(f"{name:<18} {columns(linux.get(name), floors['linux'])} {count:>9}"
           f"  {columns(win32.get(name), floors['win32'])}")
