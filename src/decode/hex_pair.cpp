@@ -95,10 +95,11 @@ PRNSTAT_SSE2 inline __m128i DecodeStep<2>(std::span<const std::uint8_t> text,
 
 }  // namespace
 
-// Sixteen pairs a step while more than eight remain, then eight a step. A
-// step that would run past the run's end is moved back to end at it,
-// overlapping pairs already decoded: they decode to the same bytes again.
-// Every step is written; the run is valid when every character was a digit.
+// Sixteen pairs a step while more than eight remain (on x86-64), then eight
+// a step. A step that would run past the run's end is moved back to end at
+// it, overlapping pairs already decoded: they decode to the same bytes
+// again. Every step is written; the run is valid when every character was a
+// digit.
 PRNSTAT_SSE2_ENTRY bool DecodeHexRunSse2(std::span<const std::uint8_t> text,
                                          std::span<std::uint8_t> out) noexcept {
   const std::size_t size = out.size();
@@ -107,7 +108,10 @@ PRNSTAT_SSE2_ENTRY bool DecodeHexRunSse2(std::span<const std::uint8_t> text,
   }
   __m128i misfits = _mm_setzero_si128();
   std::size_t done = 0;
-  if (size >= 16) {
+  // Two registers a step need more than the eight vector registers of 32-bit
+  // x86 (the constants would be spilled); one a step there.
+  constexpr bool kPairedSteps = sizeof(void*) == 8;
+  if (kPairedSteps && size >= 16) {
     for (; done + 8 < size; done += 16) {
       misfits = _mm_or_si128(misfits, DecodeStep<2>(text, out, std::min(done, size - 16)));
     }

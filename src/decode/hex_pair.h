@@ -44,9 +44,9 @@ bool DecodeHexRunScalar(std::span<const std::uint8_t> text, std::span<std::uint8
 
 #if defined(__i386__) || defined(__x86_64__)
 #define PRNSTAT_HAS_SSE2_HEX_DECODER 1
-// Sixteen pairs at a time with SSE2 (runs shorter than eight pairs pair by
-// pair). Compiled for SSE2 whatever the module's target: call it only where
-// CpuHasSse2() holds.
+// Sixteen pairs at a time with SSE2 on x86-64, eight on 32-bit x86 (runs
+// shorter than eight pairs pair by pair). Compiled for SSE2 whatever the module's target: call it
+// only where CpuHasSse2() holds.
 bool DecodeHexRunSse2(std::span<const std::uint8_t> text, std::span<std::uint8_t> out) noexcept;
 #endif
 

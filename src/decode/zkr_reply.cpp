@@ -29,7 +29,7 @@ constexpr std::size_t kDetailCode = 5;
 constexpr std::size_t kDetailBits = 10;    // 32-bit
 constexpr std::size_t kDetailValue1 = 14;  // 16-bit
 constexpr std::size_t kDetailValue2 = 16;  // 16-bit
-constexpr std::size_t kName = 20;          // 64 characters
+constexpr std::size_t kName = 20;          // 64 characters, taken from the reply itself
 constexpr std::size_t kSecondRun = 84;
 constexpr std::size_t kCounter1 = 85;   // 16-bit
 constexpr std::size_t kCounter2 = 88;   // 16-bit
@@ -139,7 +139,8 @@ std::uint8_t DetailState(std::uint32_t detailBits, std::uint16_t statusFlags) no
   }
 }
 
-void MapZkrBlock(StatusInfo& record, ConstBlockBytes block) noexcept {
+void MapZkrBlock(StatusInfo& record, ConstBlockBytes block,
+                 std::span<const std::uint8_t, kNameTextLength> name) noexcept {
   const RecordAreas areas = AreasOfRecord(record);
 
   record.infoVersion = 1;
@@ -159,7 +160,7 @@ void MapZkrBlock(StatusInfo& record, ConstBlockBytes block) noexcept {
   detail.bits = LoadBigEndian32At<kDetailBits>(block);
   detail.state = DetailState(detail.bits, record.statusFlags);
 
-  CopyNameText(areas.name, block.subspan<kName, kNameTextLength>());
+  CopyNameText(areas.name, name);
 
   record.counter1 = LoadBigEndian16At<kCounter1>(block);
   record.counter2 = LoadBigEndian16At<kCounter2>(block);
@@ -196,7 +197,6 @@ std::int32_t DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply
                     out.subspan<1, kFirstRunPairs - 1>())) {
     return ERR_BAD_REPLY;
   }
-  std::memcpy(&out[kName], &text[kNameText], kNameTextLength);
   if (!DecodeHexRun(text.subspan<kSecondRunText, 2 * kSecondRunPairs>(),
                     out.subspan<kSecondRun, kSecondRunPairs>())) {
     return ERR_BAD_REPLY;
@@ -216,7 +216,7 @@ std::int32_t ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> rep
       record.countC > kZkrMaxCountC) {
     return ERR_BAD_PARAM;
   }
-  MapZkrBlock(record, block);
+  MapZkrBlock(record, block, reply.subspan<kNameText, kNameTextLength>());
   return RESULT_OK;
 }
 

@@ -446,7 +446,6 @@ TEST_F(ZkrReplyTest, DecodeZkrBlockConvertsTheBigEndianFieldsArrayBReaches) {
   EXPECT_EQ(block[zkr_field::kHeaderSpare16], 0x9A);
   EXPECT_EQ(block[zkr_field::kHeaderSpare16 + 1], 0x5C);
   EXPECT_EQ(block[144], 0x05);  // single bytes keep their place
-  EXPECT_EQ(block[zkr_field::kName], 'T');
 }
 
 }  // namespace
