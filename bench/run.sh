@@ -40,7 +40,11 @@ for op in floor zkr packet; do
   instructions+=("$op=$(((with - without) / ops))")
 done
 
-python3 - "$linux/results.json" "$win32/results.json" "${instructions[@]}" <<'PY'
+# Natively under WoW64, or emulated under qemu-i386 where the kernel runs no
+# 32-bit code (scripts/wine-run.sh): emulated times are not the CPU's.
+wine_mode=$(scripts/wine-run.sh --mode)
+
+python3 - "$linux/results.json" "$win32/results.json" "$wine_mode" "${instructions[@]}" <<'PY'
 import json
 import sys
 
@@ -61,7 +65,8 @@ def fastest(path):
 
 linux = fastest(sys.argv[1])
 win32 = fastest(sys.argv[2])
-instructions = dict(arg.split("=") for arg in sys.argv[3:])
+wine_mode = sys.argv[3]
+instructions = dict(arg.split("=") for arg in sys.argv[4:])
 operations = {"BM_Floor": "floor", "BM_CreateZkr": "zkr", "BM_CreatePacket": "packet"}
 floors = {"linux": linux["BM_Floor"]["real_time"], "win32": win32["BM_Floor"]["real_time"]}
 
@@ -81,7 +86,7 @@ def columns(b, floor):
     return f"{b['real_time']:>9.1f} {b['real_time'] / floor:>7.2f} {heap(b):>9}"
 
 
-print(f"{'':<18} {'linux64':-^37}  {'win32 (Wine)':-^27}")
+print(f"{'':<18} {'linux64':-^37}  {f'win32 (Wine, {wine_mode})':-^27}")
 print(f"{'benchmark':<18} {'ns/op':>9} {'x floor':>7} {'heap a/f':>9} {'instr/op':>9}"
       f"  {'ns/op':>9} {'x floor':>7} {'heap a/f':>9}")
 # Repetitions come in random order: rows in the suite's own order, the floor
@@ -105,4 +110,7 @@ for name, label in (("BM_CreateZkr", "zkr"), ("BM_CreatePacket", "packet")):
     on_linux = linux[name]["real_time"] - floors["linux"]
     on_win32 = win32[name]["real_time"] - floors["win32"]
     print(f"  {label:<7} {on_linux:>8.1f} {on_win32:>8.1f} {on_win32 / on_linux:>14.2f}")
+if wine_mode != "native":
+    print("  (win32 ran under Wine emulated by qemu-i386: this machine's kernel runs no 32-bit")
+    print("   code, so its times are the emulator's, not the CPU's, and the comparison says nothing)")
 PY

@@ -65,6 +65,75 @@ if [[ ! -f $PRNSTAT_WINE32_DLLS/ntdll.dll ]]; then
   mkdir -p "$PRNSTAT_WINE32_ROOT"
   dpkg-deb -x "$download"/libwine_*_i386.deb "$PRNSTAT_WINE32_ROOT"
   test -f "$PRNSTAT_WINE32_DLLS/ntdll.dll"
+  rm -rf "$download"
+fi
+
+# Wine emulated: where the kernel runs no 32-bit code at all (it refuses the
+# 32-bit code segment, which WoW64 needs as much as a 32-bit ELF program does),
+# wine-run.sh runs the 32-bit Wine itself under qemu-i386. Its pieces are
+# unpacked beside the others, never installed: the 32-bit loader (wine32) and
+# the 32-bit C runtime, in a root of their own that qemu-i386 looks in first
+# (-L), with the i386 libwine above. The root also gets a small preloaded
+# library (scripts/wine/map_noreplace.c, built here), the 64-bit wineserver
+# (the 32-bit loader starts the server beside itself; both speak the same
+# protocol) and a `wine-preloader` that runs a new Wine process under
+# qemu-i386 (Wine starts every process through the preloader beside its
+# loader; the kernel cannot run the loader itself). Set up on every machine,
+# so that PRNSTAT_WINE_MODE=emulated works anywhere.
+# No font library: FreeType under qemu-i386 faults where Wine cannot tell
+# why, and Wine's desktop process then fails over and over. Wine runs without
+# it and says so on standard error (wine-run.sh drops those lines).
+emulated_packages=("wine32:i386=$(dpkg-query -W -f='${Version}' libwine:amd64)"
+  libc6:i386 libgcc-s1:i386)
+# Made again when the packages or this recipe change.
+emulated_stamp="${emulated_packages[*]} $(cat scripts/ensure-deps.sh scripts/wine/map_noreplace.c | sha256sum)"
+if [[ $(cat "$PRNSTAT_WINE32_EMULATED/.prnstat-stamp" 2>/dev/null) != "$emulated_stamp" ]]; then
+  echo "Unpacking the emulated 32-bit Wine into $PRNSTAT_WINE32_EMULATED"
+  download=$(mktemp -d)
+  # apt-get downloads as the _apt user when it runs as root.
+  if [[ $(id -u) -eq 0 ]] && getent passwd _apt >/dev/null; then chown _apt "$download"; fi
+  trap 'rm -rf "$download"' EXIT
+  if ! (cd "$download" && apt-get download -qq "${emulated_packages[@]}"); then
+    $sudo apt-get update -qq
+    (cd "$download" && apt-get download -qq "${emulated_packages[@]}")
+  fi
+  rm -rf "$PRNSTAT_WINE32_EMULATED"
+  mkdir -p "$PRNSTAT_WINE32_EMULATED"
+  for deb in "$download"/*.deb; do dpkg-deb -x "$deb" "$PRNSTAT_WINE32_EMULATED"; done
+  root=$PRNSTAT_WINE32_EMULATED
+  # Wine's Windows-side DLLs, linked one by one, with zlib1.dll, which user32
+  # loads, from the 64-bit Wine's i386 folder. Its Unix-side libraries are
+  # copied: Wine looks for the DLLs beside the real place of its ntdll.so.
+  wine_libs=$root/usr/lib/i386-linux-gnu/wine
+  mkdir -p "$wine_libs"
+  cp -r "$PRNSTAT_WINE32_ROOT/usr/lib/i386-linux-gnu/wine/i386-unix" "$wine_libs/"
+  cp -rs "$PRNSTAT_WINE32_DLLS" "$wine_libs/"
+  ln -s /usr/lib/x86_64-linux-gnu/wine/i386-windows/zlib1.dll \
+    "$wine_libs/i386-windows/zlib1.dll"
+  ln -s /usr/share/wine "$root/usr/share/wine"  # found from the loader's own place
+  ln -sf /usr/lib/wine/wineserver64 "$root/usr/lib/wine/wineserver"
+  # The root's own library cache, so that the root's C runtime is the one
+  # found, beside its own ld.so.
+  echo 'include /etc/ld.so.conf.d/*.conf' >"$root/etc/ld.so.conf"
+  ldconfig -r "$root"
+  gcc -m32 -O2 -Wall -Wextra -Werror -shared -fPIC -o "$root/usr/lib/prnstat-map-noreplace.so" \
+    scripts/wine/map_noreplace.c -ldl
+  echo /usr/lib/prnstat-map-noreplace.so >"$root/etc/ld.so.preload"
+  {
+    echo '#!/bin/sh'
+    echo '# Runs a new 32-bit Wine process: its arguments are the loader and what it runs.'
+    echo "exec qemu-i386 -L '$root' \"\$@\""
+  } >"$root/usr/lib/wine/wine-preloader"
+  chmod 755 "$root/usr/lib/wine/wine-preloader"
+  test -x "$root/usr/lib/wine/wine"
+  echo "$emulated_stamp" >"$root/.prnstat-stamp"
+  rm -rf "$download"
+fi
+
+# The probe that tells wine-run.sh which way this machine runs 32-bit Windows
+# programs.
+if [[ ! -f $PRNSTAT_WINE_PROBE || scripts/wine/probe.c -nt $PRNSTAT_WINE_PROBE ]]; then
+  i686-w64-mingw32-gcc -O2 -o "$PRNSTAT_WINE_PROBE" scripts/wine/probe.c
 fi
 
 # Google Benchmark for the win32 benchmark build: Debian ships it for Linux

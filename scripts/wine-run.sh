@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Runs a 32-bit Windows program under Debian's 64-bit Wine (WoW64 mode):
+# Runs a 32-bit Windows program under Wine:
 #   scripts/wine-run.sh program.exe [arguments...]
 # The win32 build's test runner (CMAKE_CROSSCOMPILING_EMULATOR). Exit code,
 # arguments, standard input, output and error pass through. WINEDEBUG is kept
 # when the caller sets it; otherwise Wine's own messages are off.
+#
+# Two ways, chosen once per boot of the machine (PRNSTAT_WINE_MODE sets one):
+#   native    Debian's 64-bit Wine in its WoW64 mode: the program's code runs
+#             directly on the CPU. Needs a kernel that runs 32-bit code.
+#   emulated  the 32-bit Wine under qemu-i386, for kernels that run no 32-bit
+#             code: the same Windows-side DLLs, with the CPU emulated. Slower,
+#             and its times are not the CPU's.
+# `scripts/wine-run.sh --mode` prints the way this machine takes.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/wine-env.sh"
@@ -19,28 +27,102 @@ fail() {
 # Without the 32-bit DLLs a 32-bit program may end at once with exit code 0,
 # which would pass for success; refuse to run instead.
 [[ -f $PRNSTAT_WINE32_DLLS/ntdll.dll ]] || fail "the 32-bit Wine DLLs are missing ($PRNSTAT_WINE32_DLLS)"
-(($# > 0)) || { echo "usage: wine-run.sh PROGRAM.exe [ARGUMENTS...]" >&2; exit 2; }
+(($# > 0)) || { echo "usage: wine-run.sh PROGRAM.exe [ARGUMENTS...] | --mode" >&2; exit 2; }
 
-export WINEDLLPATH=$PRNSTAT_WINE32_ROOT/usr/lib/i386-linux-gnu/wine
-export WINEPREFIX=$PRNSTAT_WINEPREFIX
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
-# The prefix is made once, on first use, under a lock so that parallel tests
-# wait for it; a prefix left half-made by an interrupted run is made again.
-ready=$WINEPREFIX/.prnstat-ready
-if [[ ! -f $ready ]]; then
+# Sets up the environment of one mode.
+use_native() {
+  export WINEDLLPATH=$PRNSTAT_WINE32_ROOT/usr/lib/i386-linux-gnu/wine
+  export WINEPREFIX=$PRNSTAT_WINEPREFIX
+  unset WINEARCH WINELOADERNOEXEC PRNSTAT_WINE_EMULATED
+  run=("$wine")
+}
+use_emulated() {
+  local root=$PRNSTAT_WINE32_EMULATED
+  [[ -x $root/usr/lib/wine/wine-preloader ]] || fail "the emulated 32-bit Wine is missing ($root)"
+  unset WINEDLLPATH
+  export WINEPREFIX=$PRNSTAT_WINEPREFIX_EMULATED
+  export WINEARCH=win32
+  # The process is started already; Wine would start it again through its
+  # preloader.
+  export WINELOADERNOEXEC=1
+  # Seen by the programs too: tests of threads running side by side skip
+  # (tests/support/side_by_side_threads.h).
+  export PRNSTAT_WINE_EMULATED=1
+  run=(qemu-i386 -L "$root" "$root/usr/lib/wine/wine")
+}
+
+# Makes the current mode's prefix once, on first use, under a lock so that
+# parallel tests wait for it; a prefix left half-made by an interrupted run is
+# made again.
+ensure_prefix() {
+  local ready=$WINEPREFIX/.prnstat-ready
+  [[ -f $ready ]] && return
   mkdir -p "$(dirname "$WINEPREFIX")"
   exec 9>"$WINEPREFIX.lock"
   flock 9
   if [[ ! -f $ready ]]; then
     rm -rf "$WINEPREFIX"
-    WINEDEBUG=-all "$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot could not make $WINEPREFIX"
+    WINEDEBUG=-all "${run[@]}" wineboot -i >/dev/null 2>&1 || fail "wineboot could not make $WINEPREFIX"
     "$wineserver" -w
     touch "$ready"
   fi
   flock -u 9
   exec 9>&-
-fi
+}
 
-exec "$wine" "$@"
+# The mode: the caller's, or the one found for this boot, or found now by
+# running the probe natively (once per boot, under a lock).
+mode=${PRNSTAT_WINE_MODE:-}
+if [[ -z $mode ]]; then
+  boot=$(cat /proc/sys/kernel/random/boot_id)
+  found_boot="" found_mode=""
+  if [[ -f $PRNSTAT_WINE_MODE_FILE ]]; then read -r found_boot found_mode <"$PRNSTAT_WINE_MODE_FILE"; fi
+  if [[ $found_boot == "$boot" ]]; then
+    mode=$found_mode
+  else
+    [[ -f $PRNSTAT_WINE_PROBE ]] || fail "the probe program is missing ($PRNSTAT_WINE_PROBE)"
+    mkdir -p "$(dirname "$PRNSTAT_WINE_MODE_FILE")"
+    exec 8>"$PRNSTAT_WINE_MODE_FILE.lock"
+    flock 8
+    if [[ -f $PRNSTAT_WINE_MODE_FILE ]]; then read -r found_boot found_mode <"$PRNSTAT_WINE_MODE_FILE"; fi
+    if [[ $found_boot == "$boot" ]]; then
+      mode=$found_mode
+    else
+      (
+        use_native
+        ensure_prefix
+        [[ $(timeout 120 "${run[@]}" "$PRNSTAT_WINE_PROBE" 2>/dev/null | tr -d '\r') == \
+          prnstat-wine-probe ]]
+      ) && mode=native || mode=emulated
+      echo "$boot $mode" >"$PRNSTAT_WINE_MODE_FILE"
+    fi
+    flock -u 8
+    exec 8>&-
+  fi
+fi
+case $mode in
+  native) use_native ;;
+  emulated) use_emulated ;;
+  *) fail "PRNSTAT_WINE_MODE is '$mode': native or emulated" ;;
+esac
+if [[ $1 == --mode ]]; then
+  echo "$mode"
+  exit 0
+fi
+ensure_prefix
+if [[ $mode == emulated ]]; then
+  # One server for a run of programs, kept 30 s after the last one ends: an
+  # emulated Wine takes seconds to start its own background processes anew
+  # for each server. Returns at once when a server is running.
+  "$wineserver" -p30 2>/dev/null || true
+  # The emulated Wine has no font library and says so on standard error;
+  # those four lines are dropped, the program's own output is left as it is.
+  exec "${run[@]}" "$@" 2> >(grep -v -x -F \
+    -e 'Wine cannot find the FreeType font library.  To enable Wine to' \
+    -e 'use TrueType fonts please install a version of FreeType greater than' \
+    -e 'or equal to 2.0.5.' -e 'http://www.freetype.org' >&2)
+fi
+exec "${run[@]}" "$@"

@@ -12,6 +12,7 @@
 
 #include "prnstat.h"
 #include "support/reply_builders.h"
+#include "support/side_by_side_threads.h"
 
 namespace prnstat::test {
 namespace {
@@ -76,15 +77,22 @@ TEST(ThreadsTest, RecordsOnEveryThreadAndTableQueriesRunSideBySide) {
   std::array<int, kThreads> recordFailures{};
   std::array<int, kThreads> tableFailures{};
   std::vector<std::thread> threads;
+  // Where threads cannot run side by side, each ends before the next starts.
+  const auto start = [&threads](auto work) {
+    threads.emplace_back(work);
+    if (!ThreadsRunSideBySide()) threads.back().join();
+  };
   for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&, t] { recordFailures[t] = RecordWork(t); });
-    threads.emplace_back([&, t] {
+    start([&, t] { recordFailures[t] = RecordWork(t); });
+    start([&, t] {
       for (int round = 0; round < kRounds; ++round) {
         tableFailures[t] += QueryTables() == expected ? 0 : 1;
       }
     });
   }
-  for (auto& thread : threads) thread.join();
+  for (auto& thread : threads) {
+    if (thread.joinable()) thread.join();
+  }
   ::SetBaseInfo(0, 0, 0);
   for (int t = 0; t < kThreads; ++t) {
     EXPECT_EQ(recordFailures[t], 0) << "records of thread " << t;

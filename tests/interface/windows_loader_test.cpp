@@ -22,6 +22,7 @@
 #include "prnstat_export_rows.h"
 #include "support/case_name.h"
 #include "support/reply_builders.h"
+#include "support/side_by_side_threads.h"
 
 #if !defined(PRNSTAT_MODULE_PATH) || !defined(PRNSTAT_SAMPLES_DIR)
 #error "PRNSTAT_MODULE_PATH and PRNSTAT_SAMPLES_DIR must be defined"
@@ -262,6 +263,10 @@ TEST(WindowsLoaderTest, ThreadsStartedAndEndedChangeNothing) {
   for (auto& thread : threads) {
     thread = CreateThread(nullptr, 0, DoNothing, nullptr, 0, nullptr);
     ASSERT_NE(thread, nullptr);
+    // Where threads cannot run side by side, each ends before the next starts.
+    if (!ThreadsRunSideBySide()) {
+      EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    }
   }
   EXPECT_EQ(
       WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, INFINITE),
