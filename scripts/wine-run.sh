@@ -116,8 +116,18 @@ ensure_prefix
 if [[ $mode == emulated ]]; then
   # One server for a run of programs, kept 30 s after the last one ends: an
   # emulated Wine takes seconds to start its own background processes anew
-  # for each server. Returns at once when a server is running.
-  "$wineserver" -p30 2>/dev/null || true
+  # for each server. The first program a server sees starts those processes,
+  # and they would keep its standard output and error open for as long as the
+  # server lives, so that whoever reads them would wait that long: they are
+  # started here first, with nothing of the caller's, under a lock that
+  # later programs wait on.
+  exec 9>"$WINEPREFIX.server.lock"
+  flock 9
+  if "$wineserver" -p30 </dev/null >/dev/null 2>&1 9>&-; then
+    "${run[@]}" wineboot </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+  flock -u 9
+  exec 9>&-
   # The emulated Wine has no font library and says so on standard error;
   # those four lines are dropped, the program's own output is left as it is.
   exec "${run[@]}" "$@" 2> >(grep -v -x -F \
