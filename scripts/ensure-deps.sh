@@ -179,3 +179,7 @@ if [[ ! -f $benchmark_src/CMakeLists.txt ||
     mv "$unpacked" "$benchmark_src"
   )
 fi
+
+# Wine's way on this machine found, and its prefix made, now rather than in
+# the first program's time (test discovery gives a program 60 s).
+echo "ensure-deps: Wine runs $(scripts/wine-run.sh --mode) here"

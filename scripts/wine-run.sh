@@ -11,7 +11,9 @@
 #   emulated  the 32-bit Wine under qemu-i386, for kernels that run no 32-bit
 #             code: the same Windows-side DLLs, with the CPU emulated. Slower,
 #             and its times are not the CPU's.
-# `scripts/wine-run.sh --mode` prints the way this machine takes.
+# `scripts/wine-run.sh --mode` prints the way this machine takes, once the
+# probe has run and that way's prefix is made (ensure-deps.sh does this, so
+# that the first programs, test discovery among them, start at once).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/wine-env.sh"
@@ -108,11 +110,11 @@ case $mode in
   emulated) use_emulated ;;
   *) fail "PRNSTAT_WINE_MODE is '$mode': native or emulated" ;;
 esac
+ensure_prefix
 if [[ $1 == --mode ]]; then
   echo "$mode"
   exit 0
 fi
-ensure_prefix
 if [[ $mode == emulated ]]; then
   # One server for a run of programs, kept 30 s after the last one ends: an
   # emulated Wine takes seconds to start its own background processes anew
