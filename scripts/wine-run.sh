@@ -65,12 +65,20 @@ ensure_prefix() {
   mkdir -p "$(dirname "$WINEPREFIX")"
   exec 9>"$WINEPREFIX.lock"
   flock 9
-  if [[ ! -f $ready ]]; then
+  # Emulated, wineboot now and then hangs for good; each attempt has a time
+  # limit, and one that runs out is ended with its server and tried again.
+  local attempt
+  for attempt in 1 2 3; do
+    [[ -f $ready ]] && break
     rm -rf "$WINEPREFIX"
-    WINEDEBUG=-all "${run[@]}" wineboot -i >/dev/null 2>&1 || fail "wineboot could not make $WINEPREFIX"
-    "$wineserver" -w
-    touch "$ready"
-  fi
+    if WINEDEBUG=-all timeout 240 "${run[@]}" wineboot -i </dev/null >/dev/null 2>&1 &&
+      timeout 120 "$wineserver" -w; then
+      touch "$ready"
+    else
+      "$wineserver" -k 2>/dev/null || true
+    fi
+  done
+  [[ -f $ready ]] || fail "wineboot could not make $WINEPREFIX"
   flock -u 9
   exec 9>&-
 }
