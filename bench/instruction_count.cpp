@@ -1,17 +1,21 @@
 // Runs one operation N times inside a function of its own, so that
 // `valgrind --tool=callgrind --toggle-collect=<function>` counts exactly its
-// instructions. Usage: prnstat_instructions floor|zkr|packet N
+// instructions on linux64; the loop also stands between count markers, for
+// the qemu plugin that counts the 32-bit builds (bench/marked_instructions.cpp).
+// Usage: prnstat_instructions floor|zkr|packet N
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "bench_inputs.h"
+#include "count_markers.h"
 #include "prnstat.h"
 
 extern "C" {
 
 __attribute__((noinline)) void MeasureFloor(const std::uint8_t* reply, long n) {
+  bench::StartCounting();
   for (long i = 0; i < n; ++i) {
     void* block = std::malloc(bench::kRecordSize);
     asm volatile("" : : "r"(block) : "memory");  // keeps malloc and memset apart
@@ -20,15 +24,18 @@ __attribute__((noinline)) void MeasureFloor(const std::uint8_t* reply, long n) {
     asm volatile("" : : "r"(block) : "memory");
     std::free(block);
   }
+  bench::StopCounting();
 }
 
 __attribute__((noinline)) void MeasureCreate(const std::uint8_t* reply, std::uint32_t length,
                                              std::uint32_t form, long n) {
+  bench::StartCounting();
   for (long i = 0; i < n; ++i) {
     StatusInfo* record = nullptr;
     if (CreateStatusInfo(&record, reply, length, 0, form) != RESULT_OK) std::abort();
     DeleteStatusInfo(record);
   }
+  bench::StopCounting();
 }
 
 }  // extern "C"
@@ -43,7 +50,8 @@ int main(int argc, char** argv) {
   bench::UseCounts();
   const auto zkr = bench::ZkrReply();
   const auto packet = bench::Packet();
-  // One untimed round first, so lazy set-up (the allocator's) is not counted.
+  // One round first, so lazy set-up (the allocator's) is not counted: both
+  // counters take it in alike for every N, and the difference of two N drops it.
   MeasureCreate(zkr.data(), static_cast<std::uint32_t>(zkr.size()), 1, 1);
   if (operation == "floor") {
     MeasureFloor(zkr.data(), n);

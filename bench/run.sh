@@ -3,12 +3,15 @@
 # module) and for win32 (win32-release: prnstat.dll, run under Wine), runs
 # both and prints one table: for each benchmark, on each build, its time per
 # operation, its ratio to that build's BM_Floor and its heap use (allocations
-# and releases per operation); for linux64 also the instructions per operation
-# of the floor and of both decoders, counted by callgrind (stable on a busy
-# machine). Below it, the decode cost (create and delete, less the floor) of
-# both decoders on both builds, and how the two compare.
-# Environment: REPETITIONS (default 10), CALLGRIND_OPS (default 20000),
-# BUILD_ROOT (default build: the presets' own folders), JOBS (default 2).
+# and releases per operation); for the floor and both decoders also their
+# instructions per operation (stable on a busy machine): linux64's counted by
+# callgrind, the DLL's by a qemu plugin. Below it, the decode cost (create and
+# delete, less the floor) of both decoders on both builds, in time and in
+# instructions, and how the two builds compare.
+# Environment: REPETITIONS (default 10), BENCHMARK_MIN_TIME (seconds per
+# repetition, default Google Benchmark's), CALLGRIND_OPS (operations counted,
+# default 20000), BUILD_ROOT (default build: the presets' own folders),
+# JOBS (default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh >&2
@@ -25,19 +28,20 @@ win32=$root/win32-release/bin
 # every benchmark alike; the fastest repetition of each is reported.
 repetitions=(--benchmark_format=json --benchmark_repetitions="${REPETITIONS:-10}"
   --benchmark_enable_random_interleaving=true)
+if [[ -n ${BENCHMARK_MIN_TIME:-} ]]; then repetitions+=(--benchmark_min_time="$BENCHMARK_MIN_TIME"); fi
 "$linux/prnstat_bench" "${repetitions[@]}" >"$linux/results.json" 2>/dev/null
 scripts/wine-run.sh "$win32/prnstat_bench.exe" "${repetitions[@]}" >"$win32/results.json" 2>/dev/null
 
+# Instructions per operation (bench/instructions.sh): linux64's counted by
+# callgrind; the DLL's by a qemu plugin under the emulated Wine, whatever way
+# Wine runs the tests here, as callgrind runs no 32-bit code. The plugin also
+# counts the linux64 build under qemu-x86_64, which must agree with callgrind.
 ops=${CALLGRIND_OPS:-20000}
-collected() {
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='Measure*' \
-    "$linux/prnstat_instructions" "$1" "$2" 2>&1 | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
-}
 instructions=()
-for op in floor zkr packet; do
-  with=$(collected "$op" "$ops")
-  without=$(collected "$op" 0)
-  instructions+=("$op=$(((with - without) / ops))")
+for counter in callgrind qemu64 wine32; do
+  for op in floor zkr packet; do
+    instructions+=("$counter:$op=$(BUILD_ROOT=$root bench/instructions.sh "$counter" "$op" "$ops")")
+  done
 done
 
 # Natively under WoW64, or emulated under qemu-i386 where the kernel runs no
@@ -66,7 +70,12 @@ def fastest(path):
 linux = fastest(sys.argv[1])
 win32 = fastest(sys.argv[2])
 wine_mode = sys.argv[3]
-instructions = dict(arg.split("=") for arg in sys.argv[4:])
+# "counter:operation=count", counter callgrind, qemu64 or wine32.
+instructions = {}
+for arg in sys.argv[4:]:
+    key, count = arg.split("=")
+    counter, operation = key.split(":")
+    instructions.setdefault(counter, {})[operation] = int(count)
 operations = {"BM_Floor": "floor", "BM_CreateZkr": "zkr", "BM_CreatePacket": "packet"}
 floors = {"linux": linux["BM_Floor"]["real_time"], "win32": win32["BM_Floor"]["real_time"]}
 
@@ -80,15 +89,16 @@ def heap(b):
     return f"{count(b['allocs_per_op'])}/{count(b['frees_per_op'])}"
 
 
-def columns(b, floor):
+def columns(b, floor, counter, name):
+    count = instructions[counter].get(operations.get(name, ""), "-")
     if b is None:
-        return f"{'-':>9} {'-':>7} {'-':>9}"
-    return f"{b['real_time']:>9.1f} {b['real_time'] / floor:>7.2f} {heap(b):>9}"
+        return f"{'-':>9} {'-':>7} {'-':>9} {count:>9}"
+    return f"{b['real_time']:>9.1f} {b['real_time'] / floor:>7.2f} {heap(b):>9} {count:>9}"
 
 
-print(f"{'':<18} {'linux64':-^37}  {f'win32 (Wine, {wine_mode})':-^27}")
-print(f"{'benchmark':<18} {'ns/op':>9} {'x floor':>7} {'heap a/f':>9} {'instr/op':>9}"
-      f"  {'ns/op':>9} {'x floor':>7} {'heap a/f':>9}")
+heading = f"{'ns/op':>9} {'x floor':>7} {'heap a/f':>9} {'instr/op':>9}"
+print(f"{'':<18} {'linux64':-^37}  {f'win32 (Wine, {wine_mode})':-^37}")
+print(f"{'benchmark':<18} {heading}  {heading}")
 # Repetitions come in random order: rows in the suite's own order, the floor
 # and the decoders first.
 order = ["BM_Floor", "BM_CreateZkr", "BM_CreatePacket", "BM_Clone", "BM_CopyConsume",
@@ -96,21 +106,40 @@ order = ["BM_Floor", "BM_CreateZkr", "BM_CreatePacket", "BM_Clone", "BM_CopyCons
 names = sorted(set(linux) | set(win32),
                key=lambda name: (order.index(name) if name in order else len(order), name))
 for name in names:
-    count = instructions.get(operations.get(name, ""), "-")
-    print(f"{name:<18} {columns(linux.get(name), floors['linux'])} {count:>9}"
-          f"  {columns(win32.get(name), floors['win32'])}")
+    print(f"{name:<18} {columns(linux.get(name), floors['linux'], 'callgrind', name)}"
+          f"  {columns(win32.get(name), floors['win32'], 'wine32', name)}")
 print("(least real time of the repetitions; heap a/f: allocations/releases per operation;")
-print(" instr/op: callgrind; win32 heap use counted through the import address tables")
-print(" of the program and prnstat.dll)")
+print(" win32 heap use counted through the import address tables of the program and")
+print(" prnstat.dll; instr/op: linux64 by callgrind, win32 by the qemu plugin under the")
+print(" emulated Wine)")
+
+# The plugin counted the linux64 build too: where it and callgrind disagree,
+# the win32 counts mean nothing.
+mine = instructions["qemu64"]
+theirs = instructions["callgrind"]
+print()
+print("the plugin on linux64 (qemu-x86_64) against callgrind, instr/op: "
+      + ", ".join(f"{op} {mine[op]}/{theirs[op]}" for op in ("floor", "zkr", "packet")))
+disagree = [op for op in mine if abs(mine[op] - theirs[op]) > max(2, theirs[op] // 100)]
 
 print()
-print("decode cost (create and delete, less the floor), ns/op:")
-print(f"  {'':<7} {'linux64':>8} {'win32':>8} {'win32/linux64':>14}")
+print("decode cost (create and delete, less the floor):")
+print(f"  {'':<7} {'linux64':>8} {'win32':>8} {'win32/linux64':>14}"
+      f"   {'linux64':>8} {'win32':>8} {'win32/linux64':>14}")
+print(f"  {'':<7} {'ns/op':-^32}   {'instr/op':-^32}")
 for name, label in (("BM_CreateZkr", "zkr"), ("BM_CreatePacket", "packet")):
     on_linux = linux[name]["real_time"] - floors["linux"]
     on_win32 = win32[name]["real_time"] - floors["win32"]
-    print(f"  {label:<7} {on_linux:>8.1f} {on_win32:>8.1f} {on_win32 / on_linux:>14.2f}")
+    count_linux = theirs[label] - theirs["floor"]
+    count_win32 = instructions["wine32"][label] - instructions["wine32"]["floor"]
+    print(f"  {label:<7} {on_linux:>8.1f} {on_win32:>8.1f} {on_win32 / on_linux:>14.2f}"
+          f"   {count_linux:>8} {count_win32:>8} {count_win32 / count_linux:>14.2f}")
 if wine_mode != "native":
     print("  (win32 ran under Wine emulated by qemu-i386: this machine's kernel runs no 32-bit")
-    print("   code, so its times are the emulator's, not the CPU's, and the comparison says nothing)")
+    print("   code, so its times are the emulator's, not the CPU's, and only the instruction")
+    print("   counts compare)")
+if disagree:
+    print(f"bench/run.sh: the plugin and callgrind disagree on {', '.join(disagree)}",
+          file=sys.stderr)
+    sys.exit(1)
 PY

@@ -22,6 +22,37 @@ packages=(
 sudo=""
 if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
 
+# Makes Debian's source package $1 at version $2 known to apt-get source:
+# a deb-src entry beside the Debian mirror the binary packages come from.
+ensure_source_index() {
+  if apt-cache showsrc "$1" 2>/dev/null | grep -qx "Version: $2"; then return; fi
+  local sources=/etc/apt/sources.list.d/prnstat-src.sources
+  if [[ ! -f $sources ]]; then
+    local mirror keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+    # shellcheck disable=SC2016 # $(REPO_URI) is apt-get's own field, not the shell's
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' \
+      'Release: bookworm' 'Component: main' | head -n 1)
+    echo "Adding $sources (deb-src ${mirror:=http://deb.debian.org/debian/} bookworm main)"
+    {
+      echo "Types: deb-src"
+      echo "URIs: $mirror"
+      echo "Suites: bookworm"
+      echo "Components: main"
+      if [[ -f $keyring ]]; then echo "Signed-By: $keyring"; fi
+    } | $sudo tee "$sources" >/dev/null
+  fi
+  $sudo apt-get update -qq
+}
+
+# A folder apt-get can download into: it downloads as the _apt user when it
+# runs as root.
+download_folder() {
+  local work
+  work=$(mktemp -d)
+  if [[ $(id -u) -eq 0 ]] && getent passwd _apt >/dev/null; then chown _apt "$work"; fi
+  echo "$work"
+}
+
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -53,8 +84,7 @@ if [[ ! -f $PRNSTAT_WINE32_DLLS/ntdll.dll ]]; then
     $sudo dpkg --add-architecture i386
     $sudo apt-get update -qq
   fi
-  download=$(mktemp -d)
-  chmod 755 "$download"  # apt-get download drops to the _apt user
+  download=$(download_folder)
   trap 'rm -rf "$download"' EXIT
   echo "Unpacking libwine:i386 $version into $PRNSTAT_WINE32_ROOT"
   if ! (cd "$download" && apt-get download -qq "libwine:i386=$version"); then
@@ -89,9 +119,7 @@ emulated_packages=("wine32:i386=$(dpkg-query -W -f='${Version}' libwine:amd64)"
 emulated_stamp="${emulated_packages[*]} $(cat scripts/ensure-deps.sh scripts/wine/map_noreplace.c | sha256sum)"
 if [[ $(cat "$PRNSTAT_WINE32_EMULATED/.prnstat-stamp" 2>/dev/null) != "$emulated_stamp" ]]; then
   echo "Unpacking the emulated 32-bit Wine into $PRNSTAT_WINE32_EMULATED"
-  download=$(mktemp -d)
-  # apt-get downloads as the _apt user when it runs as root.
-  if [[ $(id -u) -eq 0 ]] && getent passwd _apt >/dev/null; then chown _apt "$download"; fi
+  download=$(download_folder)
   trap 'rm -rf "$download"' EXIT
   if ! (cd "$download" && apt-get download -qq "${emulated_packages[@]}"); then
     $sudo apt-get update -qq
@@ -145,30 +173,10 @@ benchmark_src=${PRNSTAT_BENCHMARK_SRC:-${XDG_CACHE_HOME:-$HOME/.cache}/prnstat/b
 benchmark_version=$(dpkg-query -W -f='${source:Version}' libbenchmark-dev)
 if [[ ! -f $benchmark_src/CMakeLists.txt ||
       $(cat "$benchmark_src/.debian-version" 2>/dev/null) != "$benchmark_version" ]]; then
-  if ! apt-cache showsrc benchmark 2>/dev/null | grep -qx "Version: $benchmark_version"; then
-    # A deb-src entry beside the Debian mirror the binary packages come from.
-    sources=/etc/apt/sources.list.d/prnstat-src.sources
-    if [[ ! -f $sources ]]; then
-      # shellcheck disable=SC2016 # $(REPO_URI) is apt-get's own field, not the shell's
-      mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' \
-        'Release: bookworm' 'Component: main' | head -n 1)
-      keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-      echo "Adding $sources (deb-src ${mirror:=http://deb.debian.org/debian/} bookworm main)"
-      {
-        echo "Types: deb-src"
-        echo "URIs: $mirror"
-        echo "Suites: bookworm"
-        echo "Components: main"
-        if [[ -f $keyring ]]; then echo "Signed-By: $keyring"; fi
-      } | $sudo tee "$sources" >/dev/null
-    fi
-    $sudo apt-get update -qq
-  fi
+  ensure_source_index benchmark "$benchmark_version"
   (
-    work=$(mktemp -d)
+    work=$(download_folder)
     trap 'rm -rf "$work"' EXIT
-    # apt-get downloads as the _apt user when it runs as root.
-    if [[ $(id -u) -eq 0 ]] && getent passwd _apt >/dev/null; then chown _apt "$work"; fi
     echo "Unpacking the Debian source of benchmark $benchmark_version into $benchmark_src"
     (cd "$work" && apt-get source -qq "benchmark=$benchmark_version" >/dev/null)
     unpacked=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'benchmark-*')
@@ -177,6 +185,27 @@ if [[ ! -f $benchmark_src/CMakeLists.txt ||
     rm -rf "$benchmark_src"
     mkdir -p "$(dirname "$benchmark_src")"
     mv "$unpacked" "$benchmark_src"
+  )
+fi
+
+# qemu's plugin header, for the plugin that counts the 32-bit builds'
+# instructions (bench/marked_instructions.cpp): Debian's qemu packages do not
+# ship it, so it is taken from the source package of the installed qemu-user,
+# whose plugin interface it describes.
+qemu_plugin_include=${PRNSTAT_QEMU_PLUGIN_INCLUDE:-${XDG_CACHE_HOME:-$HOME/.cache}/prnstat/qemu-plugin-include}
+qemu_version=$(dpkg-query -W -f='${source:Version}' qemu-user)
+if [[ ! -f $qemu_plugin_include/qemu-plugin.h ||
+      $(cat "$qemu_plugin_include/.debian-version" 2>/dev/null) != "$qemu_version" ]]; then
+  ensure_source_index qemu "$qemu_version"
+  (
+    work=$(download_folder)
+    trap 'rm -rf "$work"' EXIT
+    echo "Taking qemu-plugin.h from the Debian source of qemu $qemu_version"
+    (cd "$work" && apt-get source -qq --download-only "qemu=$qemu_version" >/dev/null)
+    tar -xJf "$work"/qemu_*.orig.tar.xz -C "$work" --wildcards '*/include/qemu/qemu-plugin.h'
+    mkdir -p "$qemu_plugin_include"
+    cp "$work"/*/include/qemu/qemu-plugin.h "$qemu_plugin_include/"
+    echo "$qemu_version" >"$qemu_plugin_include/.debian-version"
   )
 fi
 

@@ -9,8 +9,8 @@
 #   loader tests and the checks of the DLL image;
 #   statusdump and statusdump.exe over every sample and fuzz input, compared;
 #   each fuzz target for a short while (FUZZ_SECONDS, default 60);
-#   the benchmark suite once, linux64 and win32 (under Wine), so that it
-#   keeps building and running.
+#   the benchmark suite once (bench/run.sh), linux64 and win32 (under Wine),
+#   so that it keeps building and running and its instruction counters agree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh
@@ -75,12 +75,12 @@ stage="fuzzing"
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 stages=$((stages + 1))
 
-echo "== benchmarks, once with a minimal time (timings are not checked)"
+echo "== benchmarks, once with a minimal time (timings are not checked; bench/run.sh"
+echo "   fails where the instruction counters disagree)"
 stage="benchmarks"
 cmake --preset linux64-release -DPRNSTAT_WERROR=ON >/dev/null
 cmake --build --preset linux64-release
-build/linux64-release/bench/prnstat_bench --benchmark_min_time=0.01
 cmake --preset win32-release -DPRNSTAT_WERROR=ON >/dev/null
 cmake --build --preset win32-release
-scripts/wine-run.sh build/win32-release/bin/prnstat_bench.exe --benchmark_min_time=0.01
+REPETITIONS=1 BENCHMARK_MIN_TIME=0.01 CALLGRIND_OPS=1000 bench/run.sh
 stages=$((stages + 1))

@@ -1,0 +1,135 @@
+// A qemu TCG plugin that counts the guest instructions a program executes
+// between two marker instructions (bench/count_markers.h), on each thread.
+// It lets the 32-bit builds be counted where callgrind cannot go: a Linux i386
+// program under qemu-i386, or a Windows program and prnstat.dll under Wine
+// run by qemu-i386. Processes that never execute a marker write nothing, so
+// it can be given to every process of a Wine run.
+//
+//   QEMU_PLUGIN="file=libprnstat_marked_instructions.so,out=PATH" qemu-i386 ...
+//
+// At exit a process that closed at least one window appends one line to PATH:
+// "instructions N windows W".
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+extern "C" {
+#include <qemu-plugin.h>
+}
+
+extern "C" {
+QEMU_PLUGIN_EXPORT int qemu_plugin_version = QEMU_PLUGIN_VERSION;
+}
+
+namespace {
+
+// nopl 0x50524e53(%eax,%eax,1) and nopl 0x50524e45(...): "SNRP" and "ENRP".
+constexpr std::array<std::uint8_t, 8> kStartMarker{0x0f, 0x1f, 0x84, 0x00, 0x53, 0x4e, 0x52, 0x50};
+constexpr std::array<std::uint8_t, 8> kStopMarker{0x0f, 0x1f, 0x84, 0x00, 0x45, 0x4e, 0x52, 0x50};
+
+// One slot per guest thread (qemu's vCPU index in user mode); each is touched
+// only by its own thread until exit.
+struct Thread {
+  bool counting = false;
+  std::uint64_t instructions = 0;
+  std::uint64_t windows = 0;
+};
+constexpr std::size_t kThreads = 4096;
+std::array<Thread, kThreads> threads;
+std::atomic<bool> overflow{false};
+const char* out_path = nullptr;
+
+Thread* Slot(unsigned int vcpu) {
+  if (vcpu >= kThreads) {
+    overflow = true;
+    return nullptr;
+  }
+  return &threads[vcpu];
+}
+
+// What a callback needs, packed into its user-data word: the block's length,
+// or for a marker the instructions from it to the end of its block.
+void* Word(std::uintptr_t value) {
+  return reinterpret_cast<void*>(value);
+}
+std::uintptr_t Value(void* word) {
+  return reinterpret_cast<std::uintptr_t>(word);
+}
+
+// A block counts whole as it starts, when its thread is counting; a marker
+// inside it then puts right the part of the block on the far side of it.
+void OnBlock(unsigned int vcpu, void* length) {
+  if (Thread* t = Slot(vcpu); t != nullptr && t->counting) t->instructions += Value(length);
+}
+
+void OnStart(unsigned int vcpu, void* after) {
+  if (Thread* t = Slot(vcpu); t != nullptr && !t->counting) {
+    t->counting = true;
+    t->instructions += Value(after);  // the rest of this block, past the marker
+  }
+}
+
+void OnStop(unsigned int vcpu, void* from) {
+  if (Thread* t = Slot(vcpu); t != nullptr && t->counting) {
+    t->counting = false;
+    t->instructions -= Value(from);  // the marker and the rest of its block
+    ++t->windows;
+  }
+}
+
+bool Is(const qemu_plugin_insn* insn, const std::array<std::uint8_t, 8>& marker) {
+  return qemu_plugin_insn_size(insn) == marker.size() &&
+         std::memcmp(qemu_plugin_insn_data(insn), marker.data(), marker.size()) == 0;
+}
+
+void OnTranslate(qemu_plugin_id_t /*id*/, qemu_plugin_tb* tb) {
+  const std::size_t n = qemu_plugin_tb_n_insns(tb);
+  qemu_plugin_register_vcpu_tb_exec_cb(tb, OnBlock, QEMU_PLUGIN_CB_NO_REGS, Word(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    qemu_plugin_insn* insn = qemu_plugin_tb_get_insn(tb, i);
+    if (Is(insn, kStartMarker)) {
+      qemu_plugin_register_vcpu_insn_exec_cb(insn, OnStart, QEMU_PLUGIN_CB_NO_REGS,
+                                             Word(n - i - 1));
+    } else if (Is(insn, kStopMarker)) {
+      qemu_plugin_register_vcpu_insn_exec_cb(insn, OnStop, QEMU_PLUGIN_CB_NO_REGS, Word(n - i));
+    }
+  }
+}
+
+void OnExit(qemu_plugin_id_t /*id*/, void* /*unused*/) {
+  std::uint64_t instructions = 0;
+  std::uint64_t windows = 0;
+  for (const Thread& t : threads) {
+    instructions += t.instructions;
+    windows += t.windows;
+  }
+  if (windows == 0) return;
+  std::FILE* out = std::fopen(out_path, "a");
+  if (out == nullptr) return;
+  if (overflow) std::fputs("overflow: more threads than slots\n", out);
+  std::fprintf(out, "instructions %llu windows %llu\n",
+               static_cast<unsigned long long>(instructions),
+               static_cast<unsigned long long>(windows));
+  std::fclose(out);
+}
+
+}  // namespace
+
+extern "C" QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id,
+                                                      const qemu_info_t* /*info*/, int argc,
+                                                      char** argv) {
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("out=")) out_path = argv[i] + 4;
+  }
+  if (out_path == nullptr) {
+    std::fputs("marked_instructions: give out=PATH\n", stderr);
+    return 1;
+  }
+  qemu_plugin_register_vcpu_tb_trans_cb(id, OnTranslate);
+  qemu_plugin_register_atexit_cb(id, OnExit, nullptr);
+  return 0;
+}
