@@ -53,7 +53,7 @@ Thread* Slot(unsigned int vcpu) {
 // What a callback needs, packed into its user-data word: the block's length,
 // or for a marker the instructions from it to the end of its block.
 void* Word(std::uintptr_t value) {
-  return reinterpret_cast<void*>(value);
+  return reinterpret_cast<void*>(value);  // NOLINT(performance-no-int-to-ptr): never dereferenced
 }
 std::uintptr_t Value(void* word) {
   return reinterpret_cast<std::uintptr_t>(word);
