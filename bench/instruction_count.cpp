@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
   bench::UseCounts();
   const auto zkr = bench::ZkrReply();
   const auto packet = bench::Packet();
-  // One round first, so lazy set-up (the allocator's) is not counted: both
-  // counters take it in alike for every N, and the difference of two N drops it.
+  // One round first, so that the lazy set-up (the allocator's) falls in every
+  // run alike, N = 0 included: both counters count it, and the difference of
+  // two runs drops it.
   MeasureCreate(zkr.data(), static_cast<std::uint32_t>(zkr.size()), 1, 1);
   if (operation == "floor") {
     MeasureFloor(zkr.data(), n);

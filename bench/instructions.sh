@@ -5,14 +5,19 @@
 # COUNTER is how, and which build, is counted:
 #   callgrind  linux64-release under valgrind's callgrind;
 #   qemu64     linux64-release under qemu-x86_64 with the marker plugin
-#              (marked_instructions.cpp), which must agree with callgrind;
+#              (marked_instructions.cpp), which should agree with callgrind;
 #   wine32     win32-release, prnstat.dll included, under the emulated Wine
-#              (qemu-i386) with the marker plugin: callgrind runs no 32-bit code.
-# Both presets must be built. Environment: BUILD_ROOT (default build).
+#              (qemu-i386) with the marker plugin. callgrind cannot count it:
+#              it runs no Windows program, and a kernel without 32-bit code
+#              runs no 32-bit valgrind.
+# Both presets must be built. Environment: BUILD_ROOT (default build, taken
+# from the project's root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [[ $# -ne 3 ]]; then
-  echo "usage: $0 callgrind|qemu64|wine32 floor|zkr|packet N" >&2
+usage="usage: $0 callgrind|qemu64|wine32 floor|zkr|packet N (N > 0)"
+if [[ $# -ne 3 || ! $1 =~ ^(callgrind|qemu64|wine32)$ || ! $2 =~ ^(floor|zkr|packet)$ ||
+      ! $3 =~ ^[1-9][0-9]*$ ]]; then
+  echo "$usage" >&2
   exit 2
 fi
 counter=$1 operation=$2 n=$3
@@ -20,36 +25,44 @@ root=${BUILD_ROOT:-build}
 linux=$root/linux64-release/bench
 win32=$root/win32-release/bin
 plugin=$(realpath "$linux/libprnstat_marked_instructions.so")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
+# Counts `operation` run $1 times; sets `counted`. Each run counts two
+# windows (or two calls for callgrind): the program's first round, which does
+# the lazy set-up in every run alike, and the measured loop.
 count() {
-  local out
-  out=$(mktemp)
+  local log=$work/log out=$work/out
+  rm -f "$out"
+  local command
   case $counter in
     callgrind)
-      valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='Measure*' \
-        "$linux/prnstat_instructions" "$operation" "$1" 2>&1 |
-        sed -n 's/.*Collected : \([0-9]*\).*/instructions \1/p' >"$out" ;;
-    qemu64)
-      QEMU_PLUGIN="file=$plugin,out=$out" qemu-x86_64 "$linux/prnstat_instructions" \
-        "$operation" "$1" ;;
-    wine32)
-      QEMU_PLUGIN="file=$plugin,out=$out" PRNSTAT_WINE_MODE=emulated \
-        scripts/wine-run.sh "$win32/prnstat_instructions.exe" "$operation" "$1" >/dev/null ;;
-    *)
-      echo "$0: no counter $counter" >&2
-      exit 2 ;;
+      command=(valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='Measure*'
+        "$linux/prnstat_instructions") ;;
+    qemu64) command=(qemu-x86_64 "$linux/prnstat_instructions") ;;
+    wine32) command=(scripts/wine-run.sh "$win32/prnstat_instructions.exe") ;;
   esac
-  # One line from the one process that ran the operation.
-  if [[ $(grep -c '^instructions [0-9]' "$out") -ne 1 ]]; then
-    echo "$0: $counter gave no single count for $operation $1:" >&2
-    cat "$out" >&2
-    rm -f "$out"
-    exit 1
+  if [[ $counter == callgrind ]]; then
+    "${command[@]}" "$operation" "$1" >"$log" 2>&1 || fail "$1"
+    sed -n 's/.*Collected : \([0-9]*\).*/instructions \1 windows 2/p' "$log" >"$out"
+  else
+    QEMU_PLUGIN="file=$plugin,out=$out" PRNSTAT_WINE_MODE=emulated \
+      "${command[@]}" "$operation" "$1" >"$log" 2>&1 || fail "$1"
   fi
-  sed -n 's/^instructions \([0-9]*\).*/\1/p' "$out"
-  rm -f "$out"
+  # One line, from the one process that ran the operation, with both windows.
+  if [[ ! -f $out || $(wc -l <"$out") -ne 1 ]] || ! grep -qx 'instructions [0-9]* windows 2' "$out"; then
+    fail "$1"
+  fi
+  counted=$(cut -d' ' -f2 "$out")
 }
 
-with=$(count "$n")
-without=$(count 0)
-echo $(((with - without) / n))
+fail() {
+  echo "$0: $counter gave no single count of two windows for $operation $1:" >&2
+  cat "$work/out" "$work/log" >&2 2>/dev/null || true
+  exit 1
+}
+
+count "$n"
+with=$counted
+count 0
+echo $(((with - counted) / n))

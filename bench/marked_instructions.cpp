@@ -1,20 +1,31 @@
 // A qemu TCG plugin that counts the guest instructions a program executes
 // between two marker instructions (bench/count_markers.h), on each thread.
-// It lets the 32-bit builds be counted where callgrind cannot go: a Linux i386
-// program under qemu-i386, or a Windows program and prnstat.dll under Wine
-// run by qemu-i386. Processes that never execute a marker write nothing, so
-// it can be given to every process of a Wine run.
+// It counts the 32-bit builds, which callgrind cannot: a kernel without 32-bit
+// code runs no 32-bit valgrind, and callgrind runs no Windows program. It
+// counts a Linux program under qemu-i386 or qemu-x86_64, and a Windows
+// program with prnstat.dll under Wine run by qemu-i386. A process that closes
+// no window writes nothing, so it can be given to every process of a Wine run.
 //
 //   QEMU_PLUGIN="file=libprnstat_marked_instructions.so,out=PATH" qemu-i386 ...
 //
-// At exit a process that closed at least one window appends one line to PATH:
-// "instructions N windows W".
+// At exit a process that closed at least one window appends to PATH the line
+// "instructions N windows W": the instructions inside its closed windows, and
+// how many it closed. A window its thread never closed counts for nothing.
+// Where more threads ran than it keeps slots for, a line "overflow: ..." comes
+// first, and the count leaves those threads out.
+//
+// Exact for code that runs its translated blocks to their ends, as the
+// measured loops do; where a block is left part-way (a fault taken by a
+// signal handler, an instruction qemu runs again on its own for atomicity),
+// the rest of that block is counted as run.
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+
+#include "count_markers.h"
 
 extern "C" {
 #include <qemu-plugin.h>
@@ -26,15 +37,13 @@ QEMU_PLUGIN_EXPORT int qemu_plugin_version = QEMU_PLUGIN_VERSION;
 
 namespace {
 
-// nopl 0x50524e53(%eax,%eax,1) and nopl 0x50524e45(...): "SNRP" and "ENRP".
-constexpr std::array<std::uint8_t, 8> kStartMarker{0x0f, 0x1f, 0x84, 0x00, 0x53, 0x4e, 0x52, 0x50};
-constexpr std::array<std::uint8_t, 8> kStopMarker{0x0f, 0x1f, 0x84, 0x00, 0x45, 0x4e, 0x52, 0x50};
-
-// One slot per guest thread (qemu's vCPU index in user mode); each is touched
-// only by its own thread until exit.
+// One slot per guest thread: qemu's vCPU index in user mode, which a new
+// thread may take over from one that has ended (OnThreadStart clears what that
+// one left open). Each slot is touched only by its own thread until exit.
 struct Thread {
   bool counting = false;
-  std::uint64_t instructions = 0;
+  std::uint64_t pending = 0;       // instructions of the open window
+  std::uint64_t instructions = 0;  // of the closed windows
   std::uint64_t windows = 0;
 };
 constexpr std::size_t kThreads = 4096;
@@ -59,23 +68,33 @@ std::uintptr_t Value(void* word) {
   return reinterpret_cast<std::uintptr_t>(word);
 }
 
+void OnThreadStart(qemu_plugin_id_t /*id*/, unsigned int vcpu) {
+  if (Thread* t = Slot(vcpu); t != nullptr) {
+    t->counting = false;
+    t->pending = 0;
+  }
+}
+
 // A block counts whole as it starts, when its thread is counting; a marker
 // inside it then puts right the part of the block on the far side of it.
 void OnBlock(unsigned int vcpu, void* length) {
-  if (Thread* t = Slot(vcpu); t != nullptr && t->counting) t->instructions += Value(length);
+  if (Thread* t = Slot(vcpu); t != nullptr && t->counting) t->pending += Value(length);
 }
 
 void OnStart(unsigned int vcpu, void* after) {
   if (Thread* t = Slot(vcpu); t != nullptr && !t->counting) {
     t->counting = true;
-    t->instructions += Value(after);  // the rest of this block, past the marker
+    t->pending = Value(after);  // the rest of this block, past the marker
   }
 }
 
+// `pending` already holds the whole of this block (OnBlock) or the part of it
+// past the start marker (OnStart), so it is never less than `from`.
 void OnStop(unsigned int vcpu, void* from) {
   if (Thread* t = Slot(vcpu); t != nullptr && t->counting) {
     t->counting = false;
-    t->instructions -= Value(from);  // the marker and the rest of its block
+    t->instructions += t->pending - Value(from);  // less the marker and the rest of its block
+    t->pending = 0;
     ++t->windows;
   }
 }
@@ -90,10 +109,10 @@ void OnTranslate(qemu_plugin_id_t /*id*/, qemu_plugin_tb* tb) {
   qemu_plugin_register_vcpu_tb_exec_cb(tb, OnBlock, QEMU_PLUGIN_CB_NO_REGS, Word(n));
   for (std::size_t i = 0; i < n; ++i) {
     qemu_plugin_insn* insn = qemu_plugin_tb_get_insn(tb, i);
-    if (Is(insn, kStartMarker)) {
+    if (Is(insn, bench::kCountStart)) {
       qemu_plugin_register_vcpu_insn_exec_cb(insn, OnStart, QEMU_PLUGIN_CB_NO_REGS,
                                              Word(n - i - 1));
-    } else if (Is(insn, kStopMarker)) {
+    } else if (Is(insn, bench::kCountStop)) {
       qemu_plugin_register_vcpu_insn_exec_cb(insn, OnStop, QEMU_PLUGIN_CB_NO_REGS, Word(n - i));
     }
   }
@@ -129,6 +148,7 @@ extern "C" QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id,
     std::fputs("marked_instructions: give out=PATH\n", stderr);
     return 1;
   }
+  qemu_plugin_register_vcpu_init_cb(id, OnThreadStart);
   qemu_plugin_register_vcpu_tb_trans_cb(id, OnTranslate);
   qemu_plugin_register_atexit_cb(id, OnExit, nullptr);
   return 0;

@@ -34,8 +34,10 @@ scripts/wine-run.sh "$win32/prnstat_bench.exe" "${repetitions[@]}" >"$win32/resu
 
 # Instructions per operation (bench/instructions.sh): linux64's counted by
 # callgrind; the DLL's by a qemu plugin under the emulated Wine, whatever way
-# Wine runs the tests here, as callgrind runs no 32-bit code. The plugin also
-# counts the linux64 build under qemu-x86_64, which must agree with callgrind.
+# Wine runs the tests here, as callgrind runs no Windows program. The plugin
+# also counts the linux64 build under qemu-x86_64, which must agree with
+# callgrind to 1% (or 2 instructions): their C runtimes may differ by an
+# instruction or so, as glibc picks its string functions by the CPU it sees.
 ops=${CALLGRIND_OPS:-20000}
 instructions=()
 for counter in callgrind qemu64 wine32; do
@@ -113,8 +115,8 @@ print(" win32 heap use counted through the import address tables of the program 
 print(" prnstat.dll; instr/op: linux64 by callgrind, win32 by the qemu plugin under the")
 print(" emulated Wine)")
 
-# The plugin counted the linux64 build too: where it and callgrind disagree,
-# the win32 counts mean nothing.
+# The plugin counted the linux64 build too: where it and callgrind disagree by
+# more than 1% (or 2 instructions), the win32 counts mean nothing.
 mine = instructions["qemu64"]
 theirs = instructions["callgrind"]
 print()

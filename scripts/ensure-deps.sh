@@ -22,10 +22,11 @@ packages=(
 sudo=""
 if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
 
-# Makes Debian's source package $1 at version $2 known to apt-get source:
-# a deb-src entry beside the Debian mirror the binary packages come from.
+# Makes Debian's source package $1 (at version $2, if given) known to
+# apt-get source: a deb-src entry beside the Debian mirror the binary packages
+# come from.
 ensure_source_index() {
-  if apt-cache showsrc "$1" 2>/dev/null | grep -qx "Version: $2"; then return; fi
+  if apt-cache showsrc "$1" 2>/dev/null | grep -qx "Version: ${2:-.*}"; then return; fi
   local sources=/etc/apt/sources.list.d/prnstat-src.sources
   if [[ ! -f $sources ]]; then
     local mirror keyring=/usr/share/keyrings/debian-archive-keyring.gpg
@@ -48,8 +49,8 @@ ensure_source_index() {
 # runs as root.
 download_folder() {
   local work
-  work=$(mktemp -d)
-  if [[ $(id -u) -eq 0 ]] && getent passwd _apt >/dev/null; then chown _apt "$work"; fi
+  work=$(mktemp -d) || return 1
+  if [[ $(id -u) -eq 0 ]] && getent passwd _apt >/dev/null; then chown _apt "$work" || return 1; fi
   echo "$work"
 }
 
@@ -190,22 +191,30 @@ fi
 
 # qemu's plugin header, for the plugin that counts the 32-bit builds'
 # instructions (bench/marked_instructions.cpp): Debian's qemu packages do not
-# ship it, so it is taken from the source package of the installed qemu-user,
-# whose plugin interface it describes.
+# ship it, so it is taken from Debian's qemu source package. The plugin
+# interface is the upstream release's, so any Debian revision of the installed
+# upstream version will do (the installed one may be a security update whose
+# source only the security archive holds); taken again when that changes.
 qemu_plugin_include=${PRNSTAT_QEMU_PLUGIN_INCLUDE:-${XDG_CACHE_HOME:-$HOME/.cache}/prnstat/qemu-plugin-include}
-qemu_version=$(dpkg-query -W -f='${source:Version}' qemu-user)
+qemu_upstream=$(dpkg-query -W -f='${source:Upstream-Version}' qemu-user)
+qemu_upstream=${qemu_upstream%%+*}  # 7.2, without Debian's +dfsg
 if [[ ! -f $qemu_plugin_include/qemu-plugin.h ||
-      $(cat "$qemu_plugin_include/.debian-version" 2>/dev/null) != "$qemu_version" ]]; then
-  ensure_source_index qemu "$qemu_version"
+      $(cat "$qemu_plugin_include/.upstream-version" 2>/dev/null) != "$qemu_upstream" ]]; then
+  ensure_source_index qemu
   (
     work=$(download_folder)
     trap 'rm -rf "$work"' EXIT
-    echo "Taking qemu-plugin.h from the Debian source of qemu $qemu_version"
-    (cd "$work" && apt-get source -qq --download-only "qemu=$qemu_version" >/dev/null)
-    tar -xJf "$work"/qemu_*.orig.tar.xz -C "$work" --wildcards '*/include/qemu/qemu-plugin.h'
+    echo "Taking qemu-plugin.h from Debian's source of qemu $qemu_upstream"
+    (cd "$work" && apt-get source -qq --download-only qemu >/dev/null)
+    tarball=$(find "$work" -maxdepth 1 -name "qemu_${qemu_upstream}[+.]*orig.tar.xz" -print -quit)
+    if [[ -z $tarball ]]; then
+      echo "ensure-deps: Debian's qemu source is not qemu $qemu_upstream, as installed" >&2
+      exit 1
+    fi
+    tar -xJf "$tarball" -C "$work" --wildcards '*/include/qemu/qemu-plugin.h'
     mkdir -p "$qemu_plugin_include"
     cp "$work"/*/include/qemu/qemu-plugin.h "$qemu_plugin_include/"
-    echo "$qemu_version" >"$qemu_plugin_include/.debian-version"
+    echo "$qemu_upstream" >"$qemu_plugin_include/.upstream-version"
   )
 fi
 

@@ -76,11 +76,12 @@ scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 stages=$((stages + 1))
 
 echo "== benchmarks, once with a minimal time (timings are not checked; bench/run.sh"
-echo "   fails where the instruction counters disagree)"
+echo "   fails where the instruction counters disagree), and the counting plugin's test"
 stage="benchmarks"
 cmake --preset linux64-release -DPRNSTAT_WERROR=ON >/dev/null
 cmake --build --preset linux64-release
 cmake --preset win32-release -DPRNSTAT_WERROR=ON >/dev/null
 cmake --build --preset win32-release
+ctest --test-dir build/linux64-release --output-on-failure
 REPETITIONS=1 BENCHMARK_MIN_TIME=0.01 CALLGRIND_OPS=1000 bench/run.sh
 stages=$((stages + 1))

@@ -1,0 +1,54 @@
+// The marker plugin (marked_instructions.cpp) under qemu-x86_64, on programs
+// whose windows hold a known number of instructions
+// (marked_instructions_cases.cpp): its count must be exact, since the DLL's
+// instructions per operation rest on it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct Case {
+  const char* name;
+  const char* expected;  // the line the plugin appends; empty where it writes nothing
+};
+
+class MarkedInstructionsTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(MarkedInstructionsTest, CountsExactlyWhatTheWindowsHold) {
+  const std::string out = ::testing::TempDir() + "marked_instructions_" + GetParam().name;
+  std::remove(out.c_str());
+  const std::string command = std::string("QEMU_PLUGIN='file=") + PRNSTAT_MARKED_PLUGIN +
+                              ",out=" + out + "' qemu-x86_64 '" + PRNSTAT_MARKED_CASES + "' " +
+                              GetParam().name;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream written(out);
+  const std::string text{std::istreambuf_iterator<char>(written), {}};
+  EXPECT_EQ(text, GetParam().expected);
+  std::remove(out.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(KnownCounts, MarkedInstructionsTest,
+                         ::testing::Values(Case{"one-block", "instructions 10 windows 1\n"},
+                                           Case{"markers-first", "instructions 6 windows 1\n"},
+                                           Case{"markers-last", "instructions 515 windows 1\n"},
+                                           Case{"loop", "instructions 3001 windows 1\n"},
+                                           Case{"many-windows", "instructions 300 windows 100\n"},
+                                           Case{"stop-then-start", "instructions 9 windows 2\n"},
+                                           Case{"two-threads", "instructions 12002 windows 2\n"},
+                                           Case{"thread-ends-in-window",
+                                                "instructions 10 windows 1\n"},
+                                           Case{"never-closed", ""}),
+                         [](const ::testing::TestParamInfo<Case>& param_info) {
+                           std::string name = param_info.param.name;
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
