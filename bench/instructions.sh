@@ -34,21 +34,19 @@ trap 'rm -rf "$work"' EXIT
 count() {
   local log=$work/log out=$work/out
   rm -f "$out"
-  local command
   case $counter in
     callgrind)
-      command=(valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='Measure*'
-        "$linux/prnstat_instructions") ;;
-    qemu64) command=(qemu-x86_64 "$linux/prnstat_instructions") ;;
-    wine32) command=(scripts/wine-run.sh "$win32/prnstat_instructions.exe") ;;
+      valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='Measure*' \
+        "$linux/prnstat_instructions" "$operation" "$1" >"$log" 2>&1 || fail "$1"
+      sed -n 's/.*Collected : \([0-9]*\).*/instructions \1 windows 2/p' "$log" >"$out" ;;
+    qemu64)
+      QEMU_PLUGIN="file=$plugin,out=$out" \
+        qemu-x86_64 "$linux/prnstat_instructions" "$operation" "$1" >"$log" 2>&1 || fail "$1" ;;
+    wine32)
+      QEMU_PLUGIN="file=$plugin,out=$out" PRNSTAT_WINE_MODE=emulated \
+        scripts/wine-run.sh "$win32/prnstat_instructions.exe" "$operation" "$1" >"$log" 2>&1 ||
+        fail "$1" ;;
   esac
-  if [[ $counter == callgrind ]]; then
-    "${command[@]}" "$operation" "$1" >"$log" 2>&1 || fail "$1"
-    sed -n 's/.*Collected : \([0-9]*\).*/instructions \1 windows 2/p' "$log" >"$out"
-  else
-    QEMU_PLUGIN="file=$plugin,out=$out" PRNSTAT_WINE_MODE=emulated \
-      "${command[@]}" "$operation" "$1" >"$log" 2>&1 || fail "$1"
-  fi
   # One line, from the one process that ran the operation, with both windows.
   if [[ ! -f $out || $(wc -l <"$out") -ne 1 ]] || ! grep -qx 'instructions [0-9]* windows 2' "$out"; then
     fail "$1"
