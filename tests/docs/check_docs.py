@@ -1,0 +1,91 @@
+"""Holds the documents to the sources of the facts they repeat:
+
+- the host guide's version numbers, export table, ordinal range and result
+  codes with their meanings, to what the host header and prnstat.def say
+  (as printed by header_facts, built from them);
+- the README's table of presets, to CMakePresets.json.
+
+Each check returns the differences it finds as sentences; check_docs_test.py
+runs them on the documents as they are and on copies changed in one place.
+"""
+import json
+import pathlib
+import re
+import subprocess
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+EXPORT_ROW = re.compile(r"^\| (\d+) \| `(\w+)` \| (\d+) \|$", re.MULTILINE)
+RESULT_ROW = re.compile(r"^\| `((?:RESULT|ERR)_\w+)` \| (-?\d+) \| ([^|]+) \|", re.MULTILINE)
+PRESET_ROW = re.compile(r"^\| `([\w-]+)` \|", re.MULTILINE)
+
+
+def read_facts(program):
+    """{"version": (major, minor, patch, tweak, string), "exports": [(name,
+    ordinal, argument bytes)], "results": [(name, value, meaning)]}."""
+    output = subprocess.run([program], check=True, capture_output=True, text=True).stdout
+    facts = {"exports": [], "results": []}
+    for line in output.splitlines():
+        kind, rest = line.split(" ", 1)
+        if kind == "version":
+            *numbers, string = rest.split(" ")
+            facts["version"] = (*map(int, numbers), string)
+        elif kind == "export":
+            name, ordinal, argument_bytes = rest.split(" ")
+            facts["exports"].append((name, int(ordinal), int(argument_bytes)))
+        elif kind == "result":
+            name, value, meaning = rest.split(" ", 2)
+            facts["results"].append((name, int(value), meaning))
+    return facts
+
+
+def section(text, heading):
+    """The body of the '## <heading>...' section of a Markdown text."""
+    start = text.index("\n## " + heading)
+    end = text.find("\n## ", start + 1)
+    return text[start:] if end < 0 else text[start:end]
+
+
+def guide_differences(guide, facts):
+    major, minor, patch, tweak, string = facts["version"]
+    found = []
+    dotted = re.findall(r"\b\d+\.\d+\.\d+\.\d+\b", guide)
+    commas = re.findall(r"\b\d+,\d+,\d+,\d+\b", guide)
+    if not dotted or not commas:
+        found.append("the guide gives the version neither as a string nor as FILEVERSION numbers")
+    found += [f"version {v} differs from PRNSTAT_VERSION_STRING {string}"
+              for v in dotted if v != string]
+    found += [f"version {v} differs from the header's {major},{minor},{patch},{tweak}"
+              for v in commas if v != f"{major},{minor},{patch},{tweak}"]
+    found += [f"find_package asks for major version {v}, the header's is {major}"
+              for v in re.findall(r"find_package\(prnstat (\d+)", guide) if int(v) != major]
+
+    exports = section(guide, "3. ")
+    rows = [(name, int(ordinal), int(popped))
+            for ordinal, name, popped in EXPORT_ROW.findall(exports)]
+    if rows != facts["exports"]:
+        found.append(f"the export table {rows} differs from prnstat.def {facts['exports']}")
+    ordinals = [ordinal for _, ordinal, _ in facts["exports"]]
+    ranges = re.findall(r"ordinals (\d+) to (\d+)", guide)
+    if not ranges:
+        found.append("the guide names no ordinal range")
+    found += [f"ordinals {low} to {high} differ from prnstat.def's {min(ordinals)} to {max(ordinals)}"
+              for low, high in ranges if (int(low), int(high)) != (min(ordinals), max(ordinals))]
+
+    results = [(name, int(value), meaning.strip())
+               for name, value, meaning in RESULT_ROW.findall(section(guide, "6. "))]
+    if results != facts["results"]:
+        found.append(f"the result table {results} differs from PRNSTAT_RESULT_CODES "
+                     f"{facts['results']}")
+    return found
+
+
+def readme_differences(readme, presets):
+    listed = PRESET_ROW.findall(section(readme, "Builds"))
+    configured = [p["name"] for p in presets["configurePresets"] if not p.get("hidden")]
+    found = [f"the README's preset table lists {name} twice"
+             for name in sorted(set(listed)) if listed.count(name) > 1]
+    found += [f"the README's preset table leaves out {name}"
+              for name in configured if name not in listed]
+    found += [f"the README's preset table lists {name}, which CMakePresets.json has not"
+              for name in listed if name not in configured]
+    return found

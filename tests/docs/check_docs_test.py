@@ -1,0 +1,64 @@
+#!/usr/bin/python3
+"""check_docs.py finds each kind of drift it is there for, in copies of the
+real documents changed in one place, and nothing in the documents as they are.
+
+    check_docs_test.py FACTS_PROGRAM
+"""
+import json
+import pathlib
+import sys
+import unittest
+
+sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import check_docs  # noqa: E402
+
+FACTS = None  # read from the program named on the command line
+GUIDE = (check_docs.ROOT / "docs/host-guide.md").read_text()
+README = (check_docs.ROOT / "README.md").read_text()
+PRESETS = json.loads((check_docs.ROOT / "CMakePresets.json").read_text())
+
+
+class GuideTest(unittest.TestCase):
+    def test_the_guide_as_it_is_agrees(self):
+        self.assertEqual(check_docs.guide_differences(GUIDE, FACTS), [])
+
+    def test_each_drift_is_found(self):
+        cases = {
+            "version string": ('`"3.2.0.0"` (Explorer', '`"3.2.1.0"` (Explorer', "3.2.1.0"),
+            "file version": ("`PRODUCTVERSION` 3,2,0,0", "`PRODUCTVERSION` 3,1,0,0", "3,1,0,0"),
+            "ordinal": ("| 9 | `GetIDValue` | 8 |", "| 13 | `GetIDValue` | 8 |", "export table"),
+            "argument bytes": ("| 4 | `DeleteStatusInfo` | 4 |", "| 4 | `DeleteStatusInfo` | 8 |",
+                               "export table"),
+            "missing export": ("| 12 | `CopyConsumeData` | 8 |\n", "", "export table"),
+            "ordinal range": ("fixed ordinals 2 to 12", "fixed ordinals 1 to 12", "ordinals 1 to 12"),
+            "reworded meaning": ("GetIDString was given a null buffer", "null buffer",
+                                 "result table"),
+            "result value": ("| `ERR_BAD_SIZE` | -112 |", "| `ERR_BAD_SIZE` | -111 |",
+                             "result table"),
+        }
+        for what, (old, new, named) in cases.items():
+            with self.subTest(what):
+                self.assertIn(old, GUIDE)
+                found = check_docs.guide_differences(GUIDE.replace(old, new, 1), FACTS)
+                self.assertTrue(any(named in line for line in found), found)
+
+
+class ReadmeTest(unittest.TestCase):
+    def test_the_readme_as_it_is_agrees(self):
+        self.assertEqual(check_docs.readme_differences(README, PRESETS), [])
+
+    def test_a_preset_left_out_or_unknown_is_found(self):
+        row = "| `linux64-tsan` | the same with ThreadSanitizer |\n"
+        self.assertIn(row, README)
+        found = check_docs.readme_differences(README.replace(row, ""), PRESETS)
+        self.assertEqual(found, ["the README's preset table leaves out linux64-tsan"])
+        found = check_docs.readme_differences(README.replace(row, row.replace("tsan", "msan")),
+                                              PRESETS)
+        self.assertIn("the README's preset table lists linux64-msan, which CMakePresets.json "
+                      "has not", found)
+
+
+if __name__ == "__main__":
+    FACTS = check_docs.read_facts(sys.argv.pop(1))
+    unittest.main()
