@@ -10,7 +10,7 @@
 #              (qemu-i386) with the marker plugin. callgrind cannot count it:
 #              it runs no Windows program, and a kernel without 32-bit code
 #              runs no 32-bit valgrind.
-# Both presets must be built. Environment: BUILD_ROOT (default build, taken
+# The build counted must be there (and the plugin, for qemu64 and wine32). Environment: BUILD_ROOT (default build, taken
 # from the project's root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +24,7 @@ counter=$1 operation=$2 n=$3
 root=${BUILD_ROOT:-build}
 linux=$root/linux64-release/bench
 win32=$root/win32-release/bin
-plugin=$(realpath "$linux/libprnstat_marked_instructions.so")
+if [[ $counter != callgrind ]]; then plugin=$(realpath "$linux/libprnstat_marked_instructions.so"); fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

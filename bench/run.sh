@@ -12,15 +12,22 @@
 # repetition, default Google Benchmark's), CALLGRIND_OPS (operations counted,
 # default 20000), BUILD_ROOT (default build: the presets' own folders),
 # JOBS (default 2).
+# Before measuring, it checks its own instrument: the plugin's tests against
+# programs of known counts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-deps.sh >&2
+bench/setup.sh >&2
+source scripts/cache-paths.sh
 
 root=${BUILD_ROOT:-build}
+cmake --preset linux64-release -B "$root/linux64-release" -DPRNSTAT_BUILD_COUNTING_PLUGIN=ON \
+  -DPRNSTAT_QEMU_PLUGIN_INCLUDE="$PRNSTAT_QEMU_PLUGIN_INCLUDE" >/dev/null
+cmake --preset win32-release -B "$root/win32-release" \
+  -DPRNSTAT_BENCHMARK_SOURCE_DIR="$PRNSTAT_BENCHMARK_SRC" >/dev/null
 for preset in linux64-release win32-release; do
-  cmake --preset "$preset" -B "$root/$preset" >/dev/null
   cmake --build "$root/$preset" --parallel "${JOBS:-2}" >/dev/null
 done
+ctest --test-dir "$root/linux64-release" --output-on-failure -R MarkedInstructionsTest >&2
 linux=$root/linux64-release/bench
 win32=$root/win32-release/bin
 
@@ -72,6 +79,9 @@ def fastest(path):
 linux = fastest(sys.argv[1])
 win32 = fastest(sys.argv[2])
 wine_mode = sys.argv[3]
+# Under the emulated Wine the times are qemu's, not the CPU's: they are left
+# out (n/a), and so is every ratio made from them.
+win32_timed = wine_mode == "native"
 # "counter:operation=count", counter callgrind, qemu64 or wine32.
 instructions = {}
 for arg in sys.argv[4:]:
@@ -91,10 +101,14 @@ def heap(b):
     return f"{count(b['allocs_per_op'])}/{count(b['frees_per_op'])}"
 
 
-def columns(b, floor, counter, name):
+def columns(b, floor, counter, name, timed=True):
+    """Time, ratio to the floor, heap use and instructions of one benchmark;
+    times and ratios "n/a" where they are not the CPU's (timed false)."""
     count = instructions[counter].get(operations.get(name, ""), "-")
     if b is None:
         return f"{'-':>9} {'-':>7} {'-':>9} {count:>9}"
+    if not timed:
+        return f"{'n/a':>9} {'n/a':>7} {heap(b):>9} {count:>9}"
     return f"{b['real_time']:>9.1f} {b['real_time'] / floor:>7.2f} {heap(b):>9} {count:>9}"
 
 
@@ -109,7 +123,7 @@ names = sorted(set(linux) | set(win32),
                key=lambda name: (order.index(name) if name in order else len(order), name))
 for name in names:
     print(f"{name:<18} {columns(linux.get(name), floors['linux'], 'callgrind', name)}"
-          f"  {columns(win32.get(name), floors['win32'], 'wine32', name)}")
+          f"  {columns(win32.get(name), floors['win32'], 'wine32', name, win32_timed)}")
 print("(least real time of the repetitions; heap a/f: allocations/releases per operation;")
 print(" win32 heap use counted through the import address tables of the program and")
 print(" prnstat.dll; instr/op: linux64 by callgrind, win32 by the qemu plugin under the")
@@ -134,12 +148,16 @@ for name, label in (("BM_CreateZkr", "zkr"), ("BM_CreatePacket", "packet")):
     on_win32 = win32[name]["real_time"] - floors["win32"]
     count_linux = theirs[label] - theirs["floor"]
     count_win32 = instructions["wine32"][label] - instructions["wine32"]["floor"]
-    print(f"  {label:<7} {on_linux:>8.1f} {on_win32:>8.1f} {on_win32 / on_linux:>14.2f}"
+    if win32_timed:
+        times = f"{on_win32:>8.1f} {on_win32 / on_linux:>14.2f}"
+    else:
+        times = f"{'n/a':>8} {'n/a':>14}"
+    print(f"  {label:<7} {on_linux:>8.1f} {times}"
           f"   {count_linux:>8} {count_win32:>8} {count_win32 / count_linux:>14.2f}")
-if wine_mode != "native":
-    print("  (win32 ran under Wine emulated by qemu-i386: this machine's kernel runs no 32-bit")
-    print("   code, so its times are the emulator's, not the CPU's, and only the instruction")
-    print("   counts compare)")
+if not win32_timed:
+    print("  (n/a: win32 ran under Wine emulated by qemu-i386, as this machine's kernel runs no")
+    print("   32-bit code; its times are the emulator's, not the CPU's, so no win32 time or time")
+    print("   ratio is given, and only the instruction counts compare)")
 if disagree:
     print(f"bench/run.sh: the plugin and callgrind disagree on {', '.join(disagree)}",
           file=sys.stderr)

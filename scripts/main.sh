@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# The main job: builds the module for all three targets, shows the DLL, then
-# lets statusdump show what the module makes of each sample reply and the
-# model's tables, and ends with the Windows build doing the same under Wine.
+# The main job: builds what it shows and nothing else: prnstat.dll, statusdump
+# for Linux and as statusdump.exe, and the SDK archive (no test, no benchmark).
+# Then statusdump shows what the module makes of each sample reply and the
+# model's tables, and statusdump.exe decodes the samples through prnstat.dll
+# under Wine, as a Windows host runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-deps.sh
+scripts/setup/packages.sh main
+scripts/setup/wine.sh
 
-for preset in linux64 linux32 win32; do
-  echo "== build $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
-done
+echo "== build linux64: statusdump"
+cmake --preset linux64 >/dev/null
+cmake --build --preset linux64 --target statusdump
+echo "== build win32: prnstat.dll, its import libraries, statusdump.exe"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target prnstat prnstat_import_library statusdump
 
 dll=build/win32/bin/prnstat.dll
 echo
@@ -27,7 +31,7 @@ echo
 echo "== statusdump tables"
 "$statusdump" tables
 
-# The release archive of the host SDK.
+# The release archive of the host SDK, from what was just built.
 echo
 echo "== cpack --preset win32"
 cpack --preset win32 >/dev/null
@@ -35,8 +39,6 @@ archive=build/win32/prnstat-$(sed -n 's/^#define PRNSTAT_VERSION_STRING "\(.*\)"
 echo "$archive:"
 cmake -E tar tf "$archive"
 
-# The product at work: statusdump.exe decoding through prnstat.dll, run by
-# Wine as a Windows host runs it.
 echo
 echo "== statusdump.exe decode samples/*.zkr samples/*.packet (prnstat.dll under Wine)"
 scripts/wine-run.sh build/win32/bin/statusdump.exe decode samples/*.zkr samples/*.packet

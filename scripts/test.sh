@@ -9,11 +9,15 @@
 #   loader tests and the checks of the DLL image;
 #   statusdump and statusdump.exe over every sample and fuzz input, compared;
 #   each fuzz target for a short while (FUZZ_SECONDS, default 60);
-#   the benchmark suite once (bench/run.sh), linux64 and win32 (under Wine),
-#   so that it keeps building and running and its instruction counters agree.
+#   the instruction budgets of the decoders, counted by callgrind.
+# The benchmark suites (linux64-release, win32-release) are built so that they
+# keep compiling; measuring is bench/run.sh's job, not this one's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-deps.sh
+scripts/setup/packages.sh test
+scripts/setup/wine.sh
+scripts/setup/benchmark-source.sh
+source scripts/cache-paths.sh
 
 presets=(linux64 linux64-asan linux64-tsan linux32 linux32-ubsan win32)
 stages=0  # test stages passed
@@ -75,13 +79,12 @@ stage="fuzzing"
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 stages=$((stages + 1))
 
-echo "== benchmarks, once with a minimal time (timings are not checked; bench/run.sh"
-echo "   fails where the instruction counters disagree), and the counting plugin's test"
-stage="benchmarks"
+echo "== benchmark suites built; instruction budgets (callgrind, linux64-release)"
+stage="instruction budgets"
 cmake --preset linux64-release -DPRNSTAT_WERROR=ON >/dev/null
 cmake --build --preset linux64-release
-cmake --preset win32-release -DPRNSTAT_WERROR=ON >/dev/null
+cmake --preset win32-release -DPRNSTAT_WERROR=ON \
+  -DPRNSTAT_BENCHMARK_SOURCE_DIR="$PRNSTAT_BENCHMARK_SRC" >/dev/null
 cmake --build --preset win32-release
 ctest --test-dir build/linux64-release --output-on-failure
-REPETITIONS=1 BENCHMARK_MIN_TIME=0.01 CALLGRIND_OPS=1000 bench/run.sh
 stages=$((stages + 1))

@@ -12,24 +12,25 @@
 #             code: the same Windows-side DLLs, with the CPU emulated. Slower,
 #             and its times are not the CPU's.
 # `scripts/wine-run.sh --mode` prints the way this machine takes, once the
-# probe has run and that way's prefix is made (ensure-deps.sh does this, so
-# that the first programs, test discovery among them, start at once).
+# probe has run and that way's prefix is made (scripts/setup/wine.sh does
+# this, so that the first programs, test discovery among them, start at
+# once); `--probe` only finds the way, before the emulated Wine is set up.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/wine-env.sh"
+source "$here/cache-paths.sh"
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 fail() {
   echo "wine-run: $*" >&2
-  echo "wine-run: scripts/ensure-deps.sh sets Wine up" >&2
+  echo "wine-run: scripts/setup/wine.sh sets Wine up" >&2
   exit 127
 }
 [[ -x $wine && -x $wineserver ]] || fail "64-bit Wine is missing ($wine)"
 # Without the 32-bit DLLs a 32-bit program may end at once with exit code 0,
 # which would pass for success; refuse to run instead.
 [[ -f $PRNSTAT_WINE32_DLLS/ntdll.dll ]] || fail "the 32-bit Wine DLLs are missing ($PRNSTAT_WINE32_DLLS)"
-(($# > 0)) || { echo "usage: wine-run.sh PROGRAM.exe [ARGUMENTS...] | --mode" >&2; exit 2; }
+(($# > 0)) || { echo "usage: wine-run.sh PROGRAM.exe [ARGUMENTS...] | --mode | --probe" >&2; exit 2; }
 
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
@@ -112,6 +113,10 @@ if [[ -z $mode ]]; then
     flock -u 8
     exec 8>&-
   fi
+fi
+if [[ $1 == --probe ]]; then
+  echo "$mode"
+  exit 0
 fi
 case $mode in
   native) use_native ;;

@@ -1,0 +1,38 @@
+# shellcheck shell=bash
+# Functions for the set-up scripts that take files from Debian's source
+# packages (benchmark-source.sh, qemu-plugin-header.sh). Sourced.
+
+if [[ $(id -u) -ne 0 ]]; then prnstat_sudo="sudo"; else prnstat_sudo=""; fi
+
+# Makes Debian's source package $1 (at version $2, if given) known to
+# apt-get source: a deb-src entry beside the Debian mirror the binary packages
+# come from. apt-get source checks what it fetches against the archive's
+# signed index.
+ensure_source_index() {
+  if apt-cache showsrc "$1" 2>/dev/null | grep -qx "Version: ${2:-.*}"; then return; fi
+  local sources=/etc/apt/sources.list.d/prnstat-src.sources
+  if [[ ! -f $sources ]]; then
+    local mirror keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+    # shellcheck disable=SC2016 # $(REPO_URI) is apt-get's own field, not the shell's
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Created-By: Packages' \
+      'Release: bookworm' 'Component: main' | head -n 1)
+    echo "Adding $sources (deb-src ${mirror:=http://deb.debian.org/debian/} bookworm main)"
+    {
+      echo "Types: deb-src"
+      echo "URIs: $mirror"
+      echo "Suites: bookworm"
+      echo "Components: main"
+      if [[ -f $keyring ]]; then echo "Signed-By: $keyring"; fi
+    } | $prnstat_sudo tee "$sources" >/dev/null
+  fi
+  $prnstat_sudo apt-get update -qq
+}
+
+# A folder apt-get can download into: it downloads as the _apt user when it
+# runs as root.
+download_folder() {
+  local work
+  work=$(mktemp -d) || return 1
+  if [[ $(id -u) -eq 0 ]] && getent passwd _apt >/dev/null; then chown _apt "$work" || return 1; fi
+  echo "$work"
+}

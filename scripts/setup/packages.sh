@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Installs the Debian packages of one or more purposes, those missing only;
+# quick when all are there.
+#   scripts/setup/packages.sh main|test|bench...
+#     main   the main job: the DLL, statusdump (Linux and .exe), the SDK archive,
+#            and Wine to run statusdump.exe (under qemu-i386 where the kernel
+#            runs no 32-bit code)
+#     test   everything the test command builds and runs, the main job's too
+#     bench  what bench/run.sh measures with, beyond the test command's
+set -euo pipefail
+
+main=(
+  cmake ninja-build g++                       # linux64 statusdump
+  g++-mingw-w64-i686 binutils-mingw-w64-i686  # prnstat.dll, statusdump.exe
+  llvm                                        # prnstat.lib (llvm-dlltool)
+  python3                                     # the DLL's read-only section, the SDK archive
+  libcli11-dev nlohmann-json3-dev             # statusdump's arguments and JSON
+  wine64                                      # runs statusdump.exe (WoW64 mode)
+  qemu-user g++-multilib                      # Wine emulated, where it must be
+)
+test=(
+  "${main[@]}"
+  googletest                                  # test framework, built from source
+  lld                                         # MSVC-ABI hosts (lld-link)
+  python3-pefile binutils                     # checks of the DLL image and the exports
+  valgrind                                    # memcheck; instruction budgets (callgrind)
+  clang libclang-rt-14-dev                    # libFuzzer targets with ASan and UBSan
+  libbenchmark-dev libsodium-dev pkg-config   # the benchmark suites, built to keep compiling
+  dpkg-dev                                    # unpacks Google Benchmark's source (apt-get source)
+)
+bench=(
+  "${test[@]}"
+  xz-utils                                    # qemu's source tarball, for its plugin header
+)
+
+(($# > 0)) || { echo "usage: $0 main|test|bench..." >&2; exit 2; }
+wanted=()
+for purpose in "$@"; do
+  case $purpose in
+    main) wanted+=("${main[@]}") ;;
+    test) wanted+=("${test[@]}") ;;
+    bench) wanted+=("${bench[@]}") ;;
+    *) echo "$0: unknown purpose '$purpose' (main, test or bench)" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for package in $(printf '%s\n' "${wanted[@]}" | sort -u); do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if ((${#missing[@]} > 0)); then
+  sudo=""
+  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
