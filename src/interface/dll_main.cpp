@@ -1,4 +1,5 @@
-// The library entry routine: keeps the instance handle, never refuses to load.
+// The library entry routine: seeds the stack protector's guard (Windows) and
+// keeps the instance handle; it loads nothing and never refuses to load.
 #include "interface/platform.h"
 
 namespace prnstat {
@@ -11,8 +12,13 @@ HINSTANCE ModuleInstance() noexcept {
 }
 }  // namespace prnstat
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) noexcept {
+// Keeps no guard copy of its own: it changes the guard.
+extern "C" [[gnu::no_stack_protector]] BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason,
+                                                           LPVOID /*reserved*/) noexcept {
   if (reason == DLL_PROCESS_ATTACH) {
+#if defined(_WIN32)
+    prnstat::SeedStackGuard();
+#endif
     prnstat::moduleInstance = instance;
   }
   return TRUE;

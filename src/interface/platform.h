@@ -28,6 +28,11 @@ inline constexpr DWORD DLL_THREAD_DETACH = 3;
 namespace prnstat {
 // The instance handle the platform gave the entry routine at process attach.
 HINSTANCE ModuleInstance() noexcept;
+#if defined(_WIN32)
+// Seeds the stack protector's guard (stack_guard.cpp); the entry routine
+// calls it first, at process attach.
+void SeedStackGuard() noexcept;
+#endif
 }  // namespace prnstat
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) noexcept;

@@ -28,9 +28,9 @@ HOST = sys.argv[3] if len(sys.argv) > 3 else "prnstat_c_host.exe"
 
 # name: (ordinal, argument bytes), as prnstat.def gives them.
 EXPORTS = read_exports()
-# advapi32.dll: the stack protector's runtime seeds its guard from the
-# system's random source.
-SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "advapi32.dll"}
+# What the module imports, and nothing else: its stack protector's guard is
+# seeded from values at hand, with no crypto provider.
+SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll"}
 # Functions that parse the printer's bytes into fixed-size buffers on the
 # stack, and so must carry the stack protector.
 PARSERS = ("ReadZkrStatus", "ReadPacketStatus")
@@ -112,9 +112,9 @@ class DllTest(unittest.TestCase):
                 self.assertTrue(start <= int(target, 16) < end,
                                 f"{name}: leaves by a jump to {target} before returning")
 
-    def test_imports_only_system_dlls(self):
+    def test_imports_kernel32_and_msvcrt_only(self):
         imported = {entry.dll.decode().lower() for entry in self.pe.DIRECTORY_ENTRY_IMPORT}
-        self.assertTrue(imported <= SYSTEM_DLLS, f"imports {sorted(imported - SYSTEM_DLLS)}")
+        self.assertEqual(imported, SYSTEM_DLLS)
 
     def test_hardened_as_a_security_review_expects(self):
         characteristics = self.pe.OPTIONAL_HEADER.DllCharacteristics

@@ -1,0 +1,83 @@
+// The module's start and its stack protector, each seen from a fresh process
+// (start_probe.cpp): loading prnstat.dll brings in no other module, and a
+// protected frame that was overwritten ends the process at once.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#if !defined(PRNSTAT_MODULE_PATH) || !defined(PRNSTAT_START_PROBE)
+#error "PRNSTAT_MODULE_PATH and PRNSTAT_START_PROBE must be defined"
+#endif
+
+namespace prnstat::test {
+namespace {
+
+struct ProbeRun {
+  DWORD exitCode;
+  std::string output;  // standard output
+};
+
+// Runs the probe with `arguments` and waits for it to end.
+ProbeRun RunProbe(const std::string& arguments) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+  EXPECT_TRUE(CreatePipe(&read, &write, &inherit, 0));
+  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = write;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  std::string commandLine = std::string(PRNSTAT_START_PROBE) + " " + arguments;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                      nullptr, nullptr, &startup, &process);
+  CloseHandle(write);
+  ProbeRun run{~DWORD{0}, {}};
+  if (!started) {
+    ADD_FAILURE() << "CreateProcess " << commandLine << ": error " << GetLastError();
+    CloseHandle(read);
+    return run;
+  }
+  char buffer[256];
+  DWORD got = 0;
+  while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    run.output.append(buffer, got);
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  GetExitCodeProcess(process.hProcess, &run.exitCode);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  CloseHandle(read);
+  return run;
+}
+
+TEST(ModuleStartTest, LoadingTheModuleBringsInNoOtherModule) {
+  // The probe has the module's imports (KERNEL32.dll, msvcrt.dll) loaded
+  // already: loading the module adds the module alone.
+  const ProbeRun run = RunProbe(std::string("loads ") + PRNSTAT_MODULE_PATH);
+  EXPECT_EQ(run.exitCode, 0u);
+  std::string lines = run.output;
+  std::erase(lines, '\r');
+  EXPECT_EQ(lines, "prnstat.dll\n") << "loading prnstat.dll loaded these modules";
+}
+
+TEST(ModuleStartTest, AnOverwrittenStackGuardEndsTheProcessAtOnce) {
+  const ProbeRun within = RunProbe("overrun 8");
+  EXPECT_EQ(within.exitCode, 0u);
+  EXPECT_NE(within.output.find("returned"), std::string::npos);
+
+  const ProbeRun over = RunProbe("overrun 64");
+  EXPECT_EQ(over.exitCode, static_cast<DWORD>(STATUS_STACK_BUFFER_OVERRUN));
+  EXPECT_EQ(over.output, "") << "the process ran on after the check failed";
+}
+
+}  // namespace
+}  // namespace prnstat::test
