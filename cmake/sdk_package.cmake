@@ -4,8 +4,9 @@
 #   include/  prnstat.h
 #   lib/      libprnstat.dll.a (mingw), prnstat.lib (MSVC-style), prnstat.def,
 #             cmake/prnstat/ (CMake package), pkgconfig/prnstat.pc
-#   share/doc/prnstat/  the host guide, README and how to reproduce the DLL
-#   share/prnstat/samples/  sample replies
+#   share/doc/prnstat/  the host guide and how to reproduce the DLL
+#   share/prnstat/  sample replies (samples/), the mingw-w64 toolchain file
+#   README.md   for host developers: what is here, where to start, checking it
 #   SHA256SUMS  a sum for every other file
 include(CMakePackageConfigHelpers)
 
@@ -24,9 +25,14 @@ if(NOT _git_result EQUAL 0)
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/package/REPRODUCING.md.in
                ${PROJECT_BINARY_DIR}/package/REPRODUCING.md @ONLY)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/host-guide.md ${PROJECT_SOURCE_DIR}/README.md
-              ${PROJECT_BINARY_DIR}/package/REPRODUCING.md
+install(FILES ${PROJECT_SOURCE_DIR}/docs/host-guide.md ${PROJECT_BINARY_DIR}/package/REPRODUCING.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The host developers' README, at the top, its links relative to it.
+configure_file(${PROJECT_SOURCE_DIR}/package/README.md.in ${PROJECT_BINARY_DIR}/package/README.md
+               @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/package/README.md DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/package/mingw32-toolchain.cmake
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/prnstat)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/prnstat/samples
         FILES_MATCHING PATTERN "*.zkr" PATTERN "*.packet" PATTERN "*.hex" PATTERN "README.md")
 

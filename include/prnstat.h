@@ -171,6 +171,41 @@ extern "C" {
 #define PRNSTAT_FORM_PACKET 0u
 #define PRNSTAT_FORM_ZKR 1u
 
+/* Bytes CreateStatusInfo reads of a reply of each form; a shorter reply is
+ * refused (ERR_BAD_SIZE), anything after them is ignored. */
+#define PRNSTAT_ZKR_REPLY_LENGTH 245u
+#define PRNSTAT_PACKET_REPLY_LENGTH 251u
+
+/* Most elements of arrays A, B and C each form carries: SetBaseInfo counts
+ * above them make CreateStatusInfo refuse that form (ERR_BAD_PARAM). Counts
+ * within both, such as
+ *   SetBaseInfo(PRNSTAT_PACKET_MAX_COUNT_A, PRNSTAT_PACKET_MAX_COUNT_B,
+ *               PRNSTAT_PACKET_MAX_COUNT_C);
+ * suit either form. */
+#define PRNSTAT_ZKR_MAX_COUNT_A 4u
+#define PRNSTAT_ZKR_MAX_COUNT_B 50u
+#define PRNSTAT_ZKR_MAX_COUNT_C 6u
+#define PRNSTAT_PACKET_MAX_COUNT_A 4u
+#define PRNSTAT_PACKET_MAX_COUNT_B 1u
+#define PRNSTAT_PACKET_MAX_COUNT_C 6u
+
+/* Bytes of a record's name text: up to 64 characters and a NUL. */
+#define PRNSTAT_NAME_SIZE 65u
+
+/* Ids of the nine dependency tables for GetDependTableInfo, with the row
+ * type of each; PRNSTAT_TABLE_ALL asks for all nine, in id order. */
+#define PRNSTAT_TABLE_ALL (-1)
+#define PRNSTAT_TABLE_CLASSES 1             /* ClassEntry */
+#define PRNSTAT_TABLE_TAGGED_CODES 2        /* TaggedCodeEntry */
+#define PRNSTAT_TABLE_SUB_INDEX_IDS 3       /* SubIndexIdEntry */
+#define PRNSTAT_TABLE_STATUS_CODES 4        /* StatusEntry, one row per code */
+#define PRNSTAT_TABLE_STATUS_SUB_INDEXES 5  /* StatusEntry, one row per sub-index */
+#define PRNSTAT_TABLE_KEYLESS_ENTRY 6       /* StatusEntry, the keyless entry */
+#define PRNSTAT_TABLE_MORE_TAGGED_CODES 7   /* TaggedCodeEntry */
+#define PRNSTAT_TABLE_NUMBER 8              /* NumberEntry */
+#define PRNSTAT_TABLE_ZERO_ROW 9            /* ZeroEntry */
+#define PRNSTAT_TABLE_COUNT 9
+
 /* ---- Record layouts ---- */
 
 /* Element of arrays A and B. */
@@ -416,8 +451,8 @@ PRNSTAT_CHECK_FIELD(ZeroEntry, words, 0);
  * every failure; on success the host owns the record and releases it with
  * DeleteStatusInfo. The block is sized from the SetBaseInfo counts; a size
  * beyond 32 bits is refused with ERR_BAD_PARAM before any allocation. Counts
- * beyond what a reply carries give ERR_BAD_PARAM: 4, 50 and 6 items for a
- * ZKR reply, 4, 1 and 6 for a binary packet. */
+ * beyond what a reply carries give ERR_BAD_PARAM: PRNSTAT_ZKR_MAX_COUNT_* for
+ * a ZKR reply, PRNSTAT_PACKET_MAX_COUNT_* for a binary packet. */
 PRNSTAT_API int32_t PRNSTAT_CALL CreateStatusInfo(StatusInfo** out, const void* reply,
                                                   uint32_t replyLength, uint32_t reserved,
                                                   uint32_t form) PRNSTAT_NOEXCEPT;
@@ -426,7 +461,9 @@ typedef int32_t(PRNSTAT_CALL* PFN_CreateStatusInfo)(StatusInfo** out, const void
                                                     uint32_t form);
 
 /* 3: makes an independent copy of a record. A record whose infoSize
- * disagrees with the size its own counts give is refused (ERR_BAD_PARAM). */
+ * disagrees with the size its own counts give is refused (ERR_BAD_PARAM).
+ * Unlike CreateStatusInfo, a failing call leaves *out as it was: set it to
+ * NULL before the call. */
 PRNSTAT_API int32_t PRNSTAT_CALL CloneStatusInfo(StatusInfo** out,
                                                  const StatusInfo* source) PRNSTAT_NOEXCEPT;
 typedef int32_t(PRNSTAT_CALL* PFN_CloneStatusInfo)(StatusInfo** out, const StatusInfo* source);
@@ -455,13 +492,16 @@ typedef int32_t(PRNSTAT_CALL* PFN_ExecDependProc)(uint32_t argument1, uint32_t a
                                                   uint32_t argument3, uint32_t argument4,
                                                   uint32_t argument5);
 
-/* 8: describes dependency table tableId (1 to 9), all nine for -1, or, for
- * 0, one empty descriptor (tableId, rowSize and rowCount 0; rows and
- * reserved keep the caller's values). Returns the number of descriptors
- * written (1, or 9 for -1). When bufferSize is smaller than 20 bytes per
- * descriptor, returns ERR_BUFFER_TOO_SMALL, stores the size needed through
- * neededSize and leaves the array as it was; neededSize may be null, and is
- * written only then. */
+/* 8: describes dependency table tableId (PRNSTAT_TABLE_*, 1 to 9), all nine
+ * for PRNSTAT_TABLE_ALL (-1), or, for 0, one empty descriptor (tableId,
+ * rowSize and rowCount 0; rows and reserved keep the caller's values).
+ * Returns the number of descriptors written (1, or 9 for -1).
+ * A null infos is refused with ERR_BAD_PARAM before the size is looked at,
+ * even when the caller only wants to know the size needed.
+ * When bufferSize is smaller than 20 bytes per descriptor, the call returns
+ * ERR_BUFFER_TOO_SMALL and leaves the array as it was.
+ * neededSize receives the size needed in that case only, and may be null;
+ * every other call leaves the value it points to unchanged. */
 PRNSTAT_API int32_t PRNSTAT_CALL GetDependTableInfo(int32_t tableId, DependTableInfo* infos,
                                                     int32_t bufferSize,
                                                     int32_t* neededSize) PRNSTAT_NOEXCEPT;

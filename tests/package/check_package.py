@@ -22,7 +22,8 @@ RUNNER = sys.argv[2:]
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
 HEADER = (SOURCE / "include" / "prnstat.h").read_text()
 VERSION = re.search(r'#define PRNSTAT_VERSION_STRING "([0-9.]+)"', HEADER).group(1)
-TOOLCHAIN = SOURCE / "cmake" / "mingw32.cmake"
+# The toolchain file the SDK ships for hosts built on Linux, as the guide says.
+TOOLCHAIN_IN_SDK = "share/prnstat/mingw32-toolchain.cmake"
 OBJDUMP = "i686-w64-mingw32-objdump"
 
 EXPECTED = {
@@ -30,9 +31,11 @@ EXPECTED = {
     "lib/libprnstat.dll.a", "lib/prnstat.lib", "lib/prnstat.def",
     "lib/cmake/prnstat/prnstatConfig.cmake", "lib/cmake/prnstat/prnstatConfigVersion.cmake",
     "lib/pkgconfig/prnstat.pc", "share/doc/prnstat/host-guide.md",
+    "share/doc/prnstat/REPRODUCING.md", TOOLCHAIN_IN_SDK, "share/prnstat/samples/README.md",
     "share/prnstat/samples/paper-jam.zkr", "share/prnstat/samples/remapped-code.packet",
-    "SHA256SUMS",
+    "README.md", "SHA256SUMS",
 }
+MARKDOWN_LINK = re.compile(r"\]\(([^)#]+)(?:#[^)]*)?\)")
 
 
 def run(*command, **options):
@@ -75,9 +78,11 @@ class InstalledSdkTest(unittest.TestCase):
         self.assertLessEqual(EXPECTED, verify_sums(self.prefix))
 
     def test_cmake_consumer_finds_links_and_runs(self):
+        # As the guide says: the SDK's toolchain file, prnstat_DIR at the package.
         build = pathlib.Path(self.scratch.name) / "consumer"
         run("cmake", "-S", str(SOURCE / "tests" / "package" / "consumer"), "-B", str(build),
-            "-G", "Ninja", f"--toolchain={TOOLCHAIN}", f"-DCMAKE_PREFIX_PATH={self.prefix}",
+            "-G", "Ninja", f"--toolchain={self.prefix / TOOLCHAIN_IN_SDK}",
+            f"-Dprnstat_DIR={self.prefix / 'lib' / 'cmake' / 'prnstat'}",
             "-DCMAKE_BUILD_TYPE=Release")
         run("cmake", "--build", str(build))
         result = subprocess.run([*RUNNER, str(build / "consumer.exe")], capture_output=True,
@@ -93,8 +98,9 @@ class InstalledSdkTest(unittest.TestCase):
             "cmake_minimum_required(VERSION 3.25)\nproject(p C)\n"
             "find_package(prnstat 4 CONFIG REQUIRED)\n")
         result = subprocess.run(
-            ["cmake", "-S", str(project), "-B", str(build), f"--toolchain={TOOLCHAIN}",
-             f"-DCMAKE_PREFIX_PATH={self.prefix}"], capture_output=True, text=True, timeout=120)
+            ["cmake", "-S", str(project), "-B", str(build),
+             f"--toolchain={self.prefix / TOOLCHAIN_IN_SDK}", f"-DCMAKE_PREFIX_PATH={self.prefix}"],
+            capture_output=True, text=True, timeout=120)
         self.assertNotEqual(result.returncode, 0)
         self.assertIn("prnstat", result.stderr)
 
@@ -127,6 +133,15 @@ class ReleaseArchiveTest(unittest.TestCase):
                               if s.startswith(".debug")})
             self.assertIn(".gnu_debuglink", sections(root / "bin" / "prnstat.dll"))
             self.assertIn(".debug_info", sections(root / "bin" / "prnstat.dll.debug"))
+            # Every link of the README at the top and of the READMEs and guide it
+            # links leads to a file of the unpacked archive.
+            for document in ("README.md", "share/prnstat/samples/README.md",
+                             "share/doc/prnstat/host-guide.md"):
+                for target in MARKDOWN_LINK.findall((root / document).read_text()):
+                    if "://" in target:
+                        continue
+                    self.assertTrue(((root / document).parent / target).is_file(),
+                                    f"{document} links {target}, which the archive lacks")
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])
