@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "explain.h"
+#include "locate_failure.h"
 #include "prnstat.h"
 
 namespace statusdump {

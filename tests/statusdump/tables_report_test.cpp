@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "report.h"
+#include "prnstat.h"
+#include "tables_json.h"
 
 namespace statusdump {
 namespace {

@@ -20,13 +20,19 @@
 
 #include <CLI/CLI.hpp>
 
+#include "byte_text.h"
+#include "decode.h"
 #include "explain.h"
 #include "names.h"
-#include "report.h"
+#include "record_json.h"
+#include "render.h"
+#include "reply_input.h"
+#include "tables_json.h"
 #include "version_info.h"
 
 namespace {
 
+using statusdump::Counts;
 using statusdump::Form;
 using statusdump::Json;
 
@@ -43,7 +49,7 @@ struct DecodeOptions {
   bool hex = false;
   bool json = false;
   std::optional<Form> form;  // detected from each reply when not given
-  std::array<std::uint32_t, 3> counts{4, 1, 6};
+  Counts counts{4, 1, 6};
 };
 
 // One reply's bytes and form, or the exit status that says why not (after
@@ -73,9 +79,12 @@ LoadedReply LoadReply(const std::string& file, bool hex, std::optional<Form> for
   }
   const auto form = forcedForm ? forcedForm : statusdump::DetectForm(*bytes);
   if (!form) {
-    Complain(file, bytes->empty() ? "empty reply"
-                                  : "unknown form: neither \"@ZKR\" text nor a packet starting "
-                                    "with 0xFF (use --form)");
+    Complain(file, bytes->empty()
+                       ? "empty reply"
+                       : "unknown form: neither \"" + std::string(statusdump::kZkrMark) +
+                             "\" text nor a packet starting with 0x" +
+                             statusdump::HexByte(statusdump::kPacketSignature.front().value) +
+                             " (use --form)");
     loaded.status = kNotDecoded;
     return loaded;
   }
@@ -90,7 +99,6 @@ void ComplainAboutResult(const std::string& file, std::int32_t result) {
 }
 
 int Decode(const DecodeOptions& options) {
-  const auto& counts = options.counts;
   int status = kAllDecoded;
   Json files = Json::array();
   for (const std::string& file : options.files) {
@@ -99,8 +107,7 @@ int Decode(const DecodeOptions& options) {
       status = std::max(status, reply.status);
       continue;
     }
-    Json decoded =
-        statusdump::DecodeReply(reply.bytes, reply.form, counts[0], counts[1], counts[2]);
+    Json decoded = statusdump::DecodeReply(reply.bytes, reply.form, options.counts);
     const auto result = decoded["result"]["code"].get<std::int32_t>();
     if (result != RESULT_OK) {
       ComplainAboutResult(file, result);
@@ -123,7 +130,7 @@ struct ExplainOptions {
   bool hex = false;
   bool json = false;
   std::optional<Form> form;
-  std::array<std::uint32_t, 3> counts{4, 1, 6};
+  Counts counts{4, 1, 6};
 };
 
 int Explain(const ExplainOptions& options) {
@@ -139,8 +146,7 @@ int Explain(const ExplainOptions& options) {
 }
 
 // --form and --counts, as decode and explain both take them.
-void AddFormAndCounts(CLI::App& command, std::optional<Form>& form,
-                      std::array<std::uint32_t, 3>& counts) {
+void AddFormAndCounts(CLI::App& command, std::optional<Form>& form, Counts& counts) {
   const std::map<std::string, Form> forms{{"zkr", Form::kZkr}, {"packet", Form::kPacket}};
   command.add_option("--form", form, "Reply form instead of detecting it")
       ->transform(CLI::CheckedTransformer(forms))

@@ -38,6 +38,10 @@ const char* ResultMeaning(std::int32_t result) {
   return row != nullptr ? row->meaning : "unexpected result";
 }
 
+Json ResultJson(std::int32_t result) {
+  return {{"code", result}, {"name", ResultName(result)}};
+}
+
 std::vector<std::string> ConditionNames(std::uint32_t mask) {
   // Bits 0-3 and 8-11 are two groups of four members; the rest stand alone.
   static constexpr std::array<std::pair<unsigned, const char*>, 14> kNames = {{

@@ -1,5 +1,6 @@
 #include "reply_input.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iostream>
@@ -12,11 +13,9 @@
 #include <cstdio>
 #endif
 
-namespace statusdump {
+#include "byte_text.h"
 
-const char* FormName(Form form) {
-  return form == Form::kZkr ? "zkr" : "packet";
-}
+namespace statusdump {
 
 std::optional<std::vector<std::uint8_t>> ReadInput(const std::string& path) {
   if (path == "-") {
@@ -41,11 +40,11 @@ std::optional<std::vector<std::uint8_t>> ParseHexText(const std::vector<std::uin
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int c = text[i];
     if (std::isspace(c)) continue;
-    if (!std::isxdigit(c)) {
+    if (!IsHexDigit(text[i])) {
       error = "invalid hex text: byte " + std::to_string(c) + " at offset " + std::to_string(i);
       return std::nullopt;
     }
-    const int digit = std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10;
+    const int digit = DigitValue(text[i]);
     if (high < 0) {
       high = digit;
     } else {
@@ -61,15 +60,15 @@ std::optional<std::vector<std::uint8_t>> ParseHexText(const std::vector<std::uin
 }
 
 std::optional<Form> DetectForm(const std::vector<std::uint8_t>& reply) {
-  static const char kStart[] = "@zkr";
-  if (reply.size() >= 4) {
-    bool zkr = true;
-    for (std::size_t i = 0; i < 4; ++i) {
-      zkr = zkr && std::tolower(reply[i]) == kStart[i];
-    }
-    if (zkr) return Form::kZkr;
+  const auto sameLetter = [](char mark, std::uint8_t byte) {
+    return std::tolower(byte) == std::tolower(static_cast<unsigned char>(mark));
+  };
+  if (reply.size() >= kZkrMark.size() &&
+      std::equal(kZkrMark.begin(), kZkrMark.end(), reply.begin(), sameLetter)) {
+    return Form::kZkr;
   }
-  if (!reply.empty() && reply[0] == 0xFF) return Form::kPacket;
+  const SignatureByte& first = kPacketSignature.front();
+  if (reply.size() > first.offset && reply[first.offset] == first.value) return Form::kPacket;
   return std::nullopt;
 }
 

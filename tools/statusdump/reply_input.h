@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "reply_form.h"
+
 namespace statusdump {
-
-enum class Form { kZkr, kPacket };
-
-const char* FormName(Form form);  // "zkr" or "packet"
 
 // The bytes of `path` ("-" for standard input); empty when it cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadInput(const std::string& path);
@@ -20,7 +18,8 @@ std::optional<std::vector<std::uint8_t>> ReadInput(const std::string& path);
 std::optional<std::vector<std::uint8_t>> ParseHexText(const std::vector<std::uint8_t>& text,
                                                       std::string& error);
 
-// "@ZKR" in any case means the ZKR reply; a first byte 0xFF the binary packet.
+// kZkrMark in any case means the ZKR reply; the first signature byte the
+// binary packet.
 std::optional<Form> DetectForm(const std::vector<std::uint8_t>& reply);
 
 }  // namespace statusdump

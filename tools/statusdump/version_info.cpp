@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <sstream>
 
-#include "report.h"
+#include "byte_text.h"
+#include "prnstat.h"
+#include "tables_json.h"
 
 #if defined(_WIN32)
 #if !defined(WIN32_LEAN_AND_MEAN)
@@ -67,9 +69,7 @@ std::string VersionText() {
     if (version.contains("text")) {
       out << "\"" << version["text"].get<std::string>() << "\"";
     } else {
-      std::ostringstream number;
-      number << "0x" << std::hex << std::uppercase << version["number"].get<std::uint32_t>();
-      out << number.str();
+      out << HexNumber(version["number"].get<std::uint32_t>(), 0);
     }
   }
   out << "\n" << ModuleFileVersion() << "\n";

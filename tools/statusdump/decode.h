@@ -1,0 +1,27 @@
+// Decoding one reply through the module's exports: the one place statusdump
+// calls SetBaseInfo and CreateStatusInfo.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "prnstat.h"
+#include "reply_form.h"
+
+namespace statusdump {
+
+// The item counts A, B and C, in the order SetBaseInfo takes them.
+using Counts = std::array<std::uint32_t, 3>;
+
+// Sets the counts of every record made afterwards.
+void UseCounts(const Counts& counts);
+
+struct Decoded {
+  std::int32_t result = ERR_FAILED;
+  prnstat::StatusInfoPtr record;  // null unless the module made one
+};
+
+Decoded Decode(std::span<const std::uint8_t> reply, Form form);
+
+}  // namespace statusdump

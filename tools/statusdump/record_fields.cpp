@@ -1,0 +1,194 @@
+#include "record_fields.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace statusdump {
+namespace {
+
+constexpr Field MakeField(std::string_view name, std::size_t offset, std::size_t width,
+                          FieldKind kind) {
+  return {name, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(width), kind};
+}
+
+#define STATUSDUMP_FIELD(type, field, kind) \
+  MakeField(#field, offsetof(type, field), sizeof(type::field), FieldKind::kind)
+
+constexpr Field kLevelItemFields[] = {
+    STATUSDUMP_FIELD(LevelItem, valid, kNumber),
+    STATUSDUMP_FIELD(LevelItem, index, kNumber),
+    STATUSDUMP_FIELD(LevelItem, level, kNumber),
+    STATUSDUMP_FIELD(LevelItem, state, kNumber),
+};
+
+constexpr Field kValueItemFields[] = {
+    STATUSDUMP_FIELD(ValueItem, valid, kNumber),
+    STATUSDUMP_FIELD(ValueItem, notFirst, kNumber),
+    STATUSDUMP_FIELD(ValueItem, value, kNumber),
+    STATUSDUMP_FIELD(ValueItem, code1, kNumber),
+    STATUSDUMP_FIELD(ValueItem, code2, kNumber),
+    STATUSDUMP_FIELD(ValueItem, code3, kNumber),
+    STATUSDUMP_FIELD(ValueItem, reserved, kReserved),
+};
+
+constexpr Field kDetailFields[] = {
+    STATUSDUMP_FIELD(StatusDetail, code, kNumber),
+    STATUSDUMP_FIELD(StatusDetail, state, kNumber),
+    STATUSDUMP_FIELD(StatusDetail, value1, kNumber),
+    STATUSDUMP_FIELD(StatusDetail, value2, kNumber),
+    STATUSDUMP_FIELD(StatusDetail, extra, kNumber),
+    STATUSDUMP_FIELD(StatusDetail, mark, kNumber),
+    STATUSDUMP_FIELD(StatusDetail, bits, kNumber),
+    STATUSDUMP_FIELD(StatusDetail, reserved, kReserved),
+};
+
+constexpr RecordField InHeader(Field field, Area area) {
+  return {field, area};
+}
+
+#define STATUSDUMP_HEADER(field, kind) InHeader(STATUSDUMP_FIELD(StatusInfo, field, kind), {})
+#define STATUSDUMP_POINTER(field, ...) \
+  InHeader(STATUSDUMP_FIELD(StatusInfo, field, kPointer), __VA_ARGS__)
+
+// The module lays the areas out after the header as arrays A, B and C, the
+// detail record, the name text (placeInBlock 0 to 4).
+constexpr RecordField kRecordFields[] = {
+    STATUSDUMP_HEADER(infoSize, kNumber),
+    STATUSDUMP_HEADER(infoVersion, kNumber),
+    STATUSDUMP_HEADER(auxFlag, kNumber),
+    STATUSDUMP_HEADER(printerState, kNumber),
+    STATUSDUMP_HEADER(statusCode, kNumber),
+    STATUSDUMP_HEADER(subStatus, kNumber),
+    STATUSDUMP_HEADER(statusFlags, kNumber),
+    STATUSDUMP_HEADER(alertBits, kNumber),
+    STATUSDUMP_POINTER(detail, {.shape = AreaShape::kOne,
+                                .element = kDetailFields,
+                                .elementSize = sizeof(StatusDetail),
+                                .placeInBlock = 3}),
+    STATUSDUMP_POINTER(name, {.shape = AreaShape::kText, .placeInBlock = 4}),
+    STATUSDUMP_HEADER(counter1, kNumber),
+    STATUSDUMP_HEADER(counter2, kNumber),
+    STATUSDUMP_HEADER(level1, kNumber),
+    STATUSDUMP_HEADER(level2, kNumber),
+    STATUSDUMP_HEADER(reserved34, kReserved),
+    STATUSDUMP_HEADER(countA, kNumber),
+    STATUSDUMP_POINTER(itemsA, {.shape = AreaShape::kArray,
+                                .element = kLevelItemFields,
+                                .elementSize = sizeof(LevelItem),
+                                .countIndex = 0,
+                                .placeInBlock = 0}),
+    STATUSDUMP_HEADER(reserved44, kReserved),
+    STATUSDUMP_HEADER(countB, kNumber),
+    STATUSDUMP_POINTER(itemsB, {.shape = AreaShape::kArray,
+                                .element = kLevelItemFields,
+                                .elementSize = sizeof(LevelItem),
+                                .countIndex = 1,
+                                .placeInBlock = 1}),
+    STATUSDUMP_HEADER(extraValue, kNumber),
+    STATUSDUMP_HEADER(countC, kNumber),
+    STATUSDUMP_POINTER(itemsC, {.shape = AreaShape::kArray,
+                                .element = kValueItemFields,
+                                .elementSize = sizeof(ValueItem),
+                                .countIndex = 2,
+                                .placeInBlock = 2}),
+    STATUSDUMP_HEADER(conditionMask, kNumber),
+    STATUSDUMP_HEADER(errorConditionMask, kNumber),
+    STATUSDUMP_HEADER(reserved76, kReserved),
+};
+
+#undef STATUSDUMP_POINTER
+#undef STATUSDUMP_HEADER
+#undef STATUSDUMP_FIELD
+
+using PointerField = PRNSTAT_PTR32(const void);
+static_assert(sizeof(PointerField) == 4);
+
+}  // namespace
+
+std::span<const RecordField> RecordFields() {
+  return kRecordFields;
+}
+
+std::uint32_t NumberIn(std::span<const std::uint8_t> bytes) {
+  std::uint32_t value = 0;
+  for (std::size_t b = bytes.size(); b-- > 0;) value = value << 8 | bytes[b];
+  return value;
+}
+
+const std::uint8_t* AreaOf(const StatusInfo& record, const RecordField& pointer) {
+  PointerField field{};
+  std::memcpy(&field, reinterpret_cast<const std::uint8_t*>(&record) + pointer.offset,
+              sizeof field);
+  return static_cast<const std::uint8_t*>(PRNSTAT_ADDRESS(field, &record));
+}
+
+Counts CountsOf(const StatusInfo& record) {
+  return {record.countA, record.countB, record.countC};
+}
+
+std::vector<std::uint8_t> RecordBlock(const StatusInfo& record) {
+  const auto* first = reinterpret_cast<const std::uint8_t*>(&record);
+  std::vector<std::uint8_t> block(first, first + record.infoSize);
+  for (const RecordField& field : kRecordFields) {
+    if (field.kind != FieldKind::kPointer) continue;
+    const auto offset =
+        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(AreaOf(record, field)) -
+                                   reinterpret_cast<std::uintptr_t>(first));
+    std::memcpy(block.data() + field.offset, &offset, sizeof offset);
+  }
+  return block;
+}
+
+BlockLayout LayBlock(const Counts& counts, std::uint32_t blockSize) {
+  BlockLayout layout;
+  const auto add = [&layout](const std::string& prefix, std::uint32_t base,
+                             std::span<const Field> fields, const RecordField* pointer) {
+    for (const Field& field : fields) {
+      layout.fields.push_back({prefix + std::string(field.name), base + field.offset, field.width,
+                               field.kind, &field, pointer});
+    }
+  };
+  for (const RecordField& field : kRecordFields) {
+    layout.fields.push_back(
+        {std::string(field.name), field.offset, field.width, field.kind, &field, nullptr});
+  }
+  std::vector<const RecordField*> pointers;
+  for (const RecordField& field : kRecordFields) {
+    if (field.kind == FieldKind::kPointer) pointers.push_back(&field);
+  }
+  std::ranges::sort(pointers, {},
+                    [](const RecordField* field) { return field->area.placeInBlock; });
+  std::uint32_t at = sizeof(StatusInfo);
+  for (const RecordField* pointer : pointers) {
+    const Area& area = pointer->area;
+    const std::string name(pointer->name);
+    layout.areas.push_back({pointer, at});
+    switch (area.shape) {
+      case AreaShape::kOne:
+        add(name + ".", at, area.element, pointer);
+        at += area.elementSize;
+        break;
+      case AreaShape::kArray:
+        for (std::uint32_t i = 0; i < counts[area.countIndex]; ++i, at += area.elementSize) {
+          add(name + "[" + std::to_string(i) + "].", at, area.element, pointer);
+        }
+        break;
+      case AreaShape::kText:
+        layout.fields.push_back(
+            {name, at, blockSize > at ? blockSize - at : 0, FieldKind::kText, nullptr, pointer});
+        break;
+      case AreaShape::kNone:
+        break;
+    }
+  }
+  layout.fieldAt.assign(blockSize, -1);
+  for (std::size_t f = 0; f < layout.fields.size(); ++f) {
+    const BlockField& field = layout.fields[f];
+    for (std::uint32_t b = field.offset; b < field.offset + field.width && b < blockSize; ++b) {
+      layout.fieldAt[b] = static_cast<int>(f);
+    }
+  }
+  return layout;
+}
+
+}  // namespace statusdump

@@ -1,0 +1,199 @@
+#include "render.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iomanip>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "byte_text.h"
+
+namespace statusdump {
+namespace {
+
+std::string Bar(std::uint8_t level) {
+  if (level == 0xFF) return "[ no level ]";
+  const int filled = level >= 100 ? 10 : level / 10;
+  return "[" + std::string(static_cast<std::size_t>(filled), '#') +
+         std::string(static_cast<std::size_t>(10 - filled), ' ') + "]";
+}
+
+std::string Line(const Json& object, const std::vector<std::pair<const char*, int>>& fields) {
+  std::string line;
+  for (const auto& [name, hexDigits] : fields) {
+    const std::uint64_t value = object.at(name).get<std::uint64_t>();
+    line += std::string("  ") + name + " " +
+            (hexDigits > 0 ? HexNumber(value, hexDigits) : std::to_string(value));
+  }
+  return line;
+}
+
+std::string Shorten(const std::string& text, std::size_t width) {
+  return text.size() <= width ? text : text.substr(0, width - 3) + "...";
+}
+
+std::string Joined(const Json& names) {
+  std::string out;
+  for (const Json& name : names) out += (out.empty() ? "" : ", ") + name.get<std::string>();
+  return out;
+}
+
+std::string ValueText(const Json& value) {
+  return value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
+}
+
+}  // namespace
+
+std::string RenderDecoded(const std::string& file, const Json& decoded) {
+  std::ostringstream out;
+  out << file << ": " << decoded["form"].get<std::string>() << " reply, "
+      << decoded["length"].get<std::size_t>()
+      << " bytes: " << decoded["result"]["name"].get<std::string>() << "\n";
+  if (!decoded.contains("record")) return out.str();
+  const Json& r = decoded["record"];
+  out << "  header "
+      << Line(r, {{"infoSize", 0},
+                  {"infoVersion", 0},
+                  {"auxFlag", 0},
+                  {"printerState", 4},
+                  {"statusCode", 0},
+                  {"subStatus", 4}})
+      << "\n";
+  out << "         "
+      << Line(r, {{"statusFlags", 4},
+                  {"alertBits", 4},
+                  {"counter1", 0},
+                  {"counter2", 0},
+                  {"level1", 0},
+                  {"level2", 0},
+                  {"extraValue", 0}})
+      << "\n";
+  out << "  detail "
+      << Line(r["detail"], {{"code", 2},
+                            {"state", 2},
+                            {"value1", 0},
+                            {"value2", 0},
+                            {"extra", 2},
+                            {"mark", 0},
+                            {"bits", 8}})
+      << "\n";
+  out << "  name   \"" << r["name"].get<std::string>() << "\"\n";
+  for (const char* array : {"itemsA", "itemsB"}) {
+    out << "  " << array << " (" << r[array].size() << ")\n";
+    for (const Json& item : r[array]) {
+      const auto level = item["level"].get<std::uint8_t>();
+      out << "    #" << item["index"].get<int>() << " " << Bar(level) << " level " << std::setw(3)
+          << int{level} << "  state " << item["state"].get<int>()
+          << (item["valid"].get<int>() != 0 ? "" : "  (no level)") << "\n";
+    }
+  }
+  out << "  itemsC (" << r["itemsC"].size() << ")\n";
+  for (const Json& item : r["itemsC"]) {
+    out << "    value " << std::setw(4) << item["value"].get<int>() << "  codes "
+        << HexNumber(item["code1"].get<std::uint8_t>(), 2) << " "
+        << HexNumber(item["code2"].get<std::uint8_t>(), 2) << " "
+        << HexNumber(item["code3"].get<std::uint8_t>(), 2)
+        << (item["valid"].get<int>() != 0 ? "" : "  (no value)") << "\n";
+  }
+  out << "  conditions " << HexNumber(r["conditionMask"].get<std::uint32_t>(), 8) << ", errors "
+      << HexNumber(r["errorConditionMask"].get<std::uint32_t>(), 8) << "\n";
+  const Json& errors = r["errorConditions"];
+  for (const Json& name : r["conditions"]) {
+    const bool isError = std::find(errors.begin(), errors.end(), name) != errors.end();
+    out << "    " << name.get<std::string>() << (isError ? "  [error]" : "") << "\n";
+  }
+  return out.str();
+}
+
+std::string RenderTables(const Json& t) {
+  std::ostringstream out;
+  out << "ID values:";
+  for (const Json& v : t["idValues"]) out << "  " << v["id"] << "=" << v["value"];
+  out << "\nID strings:";
+  for (const Json& v : t["idStrings"]) out << "  " << v["id"] << "=" << v["text"];
+  out << "\nPaper sizes (others: " << t["defaultPaperSzResourceID"] << "):";
+  int column = 0;
+  for (const Json& p : t["paperSizes"]) {
+    out << (column++ % 8 == 0 ? "\n  " : "  ") << std::setw(3) << p["paperSize"].get<int>()
+        << " -> " << p["resourceID"];
+  }
+  out << "\nVersions:";
+  for (const Json& v : t["versions"]) {
+    out << "  type " << v["versionType"] << " = "
+        << (v.contains("text") ? v["text"].get<std::string>()
+                               : HexNumber(v["number"].get<std::uint32_t>(), 8));
+  }
+  out << "\n";
+  for (const Json& table : t["dependencyTables"]) {
+    out << "Dependency table " << table["tableId"] << ": " << table["rowCount"] << " rows of "
+        << table["rowSize"] << " bytes\n";
+    bool header = true;
+    for (const Json& row : table["rows"]) {
+      if (header) {
+        out << "   ";
+        for (const auto& field : row.items()) out << " " << std::setw(12) << field.key();
+        out << "\n";
+        header = false;
+      }
+      out << "   ";
+      for (const auto& field : row.items()) out << " " << std::setw(12) << field.value().dump();
+      out << "\n";
+    }
+  }
+  return out.str();
+}
+
+std::string RenderExplained(const Json& e) {
+  std::ostringstream out;
+  const Json& counts = e["counts"];
+  out << e["file"].get<std::string>() << ": " << e["form"].get<std::string>() << " reply, "
+      << e["length"].get<std::size_t>() << " bytes, counts " << counts[0] << "," << counts[1] << ","
+      << counts[2] << ": " << e["result"]["name"].get<std::string>() << " (" << e["result"]["code"]
+      << ")\n";
+  if (e.contains("failure")) {
+    const Json& failure = e["failure"];
+    out << "  " << e["meaning"].get<std::string>() << "\n";
+    out << "  first failing check: " << failure["check"].get<std::string>() << "\n";
+    out << "  " << failure["description"].get<std::string>() << "\n";
+    return out.str();
+  }
+  for (const Json& warning : e.value("warnings", Json::array())) {
+    out << "  warning: " << warning.get<std::string>() << "\n";
+  }
+  for (const Json& run : e["runs"]) {
+    std::ostringstream range;
+    range << run["first"] << "-" << run["last"];
+    const std::string raw = run.contains("text") ? "\"" + run["text"].get<std::string>() + "\""
+                                                 : run["bytes"].get<std::string>();
+    std::string what = run["role"].get<std::string>();
+    if (run.contains("hexRun")) {
+      const Json& pairs = run["pairs"];
+      std::string label = "run " + run["hexRun"].dump();
+      label += pairs[0] == pairs[1] ? " pair " + pairs[0].dump()
+                                    : " pairs " + pairs[0].dump() + "-" + pairs[1].dump();
+      label += ": " + what;
+      what = label;
+    }
+    std::ostringstream line;
+    line << "  " << std::left << std::setw(9) << range.str() << " " << std::setw(24)
+         << Shorten(raw, 24) << " " << std::setw(36) << what;
+    if (run.contains("decoded")) {
+      line << " = " << std::setw(12) << Shorten(run["decoded"].get<std::string>(), 12);
+    }
+    std::string lands;
+    for (const Json& field : run.value("fields", Json::array())) {
+      lands += (lands.empty() ? " -> " : ", ") + field["field"].get<std::string>() + " " +
+               ValueText(field["value"]);
+    }
+    line << lands;
+    if (run.contains("alsoAffects")) line << "; also affects " << Joined(run["alsoAffects"]);
+    if (run.contains("refusedWith")) line << "; refused: " << Joined(run["refusedWith"]);
+    std::string text = line.str();
+    text.erase(text.find_last_not_of(' ') + 1);
+    out << text << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace statusdump
