@@ -171,6 +171,10 @@ extern "C" {
 #define PRNSTAT_FORM_PACKET 0u
 #define PRNSTAT_FORM_ZKR 1u
 
+/* The start of a ZKR status reply, compared without regard to letter case.
+ * A binary packet starts with the byte 0xFF instead. */
+#define PRNSTAT_ZKR_PREFIX "@ZKR STATUS CODE="
+
 /* Bytes CreateStatusInfo reads of a reply of each form; a shorter reply is
  * refused (ERR_BAD_SIZE), anything after them is ignored. */
 #define PRNSTAT_ZKR_REPLY_LENGTH 245u

@@ -14,6 +14,11 @@ namespace statusdump {
 // The item counts A, B and C, in the order SetBaseInfo takes them.
 using Counts = std::array<std::uint32_t, 3>;
 
+// The counts statusdump uses unless told others: the most a binary packet
+// carries, which a ZKR reply carries too, so that either form decodes.
+inline constexpr Counts kCountsForBothForms = {
+    PRNSTAT_PACKET_MAX_COUNT_A, PRNSTAT_PACKET_MAX_COUNT_B, PRNSTAT_PACKET_MAX_COUNT_C};
+
 // Sets the counts of every record made afterwards.
 void UseCounts(const Counts& counts);
 

@@ -49,7 +49,7 @@ struct DecodeOptions {
   bool hex = false;
   bool json = false;
   std::optional<Form> form;  // detected from each reply when not given
-  Counts counts{4, 1, 6};
+  Counts counts = statusdump::kCountsForBothForms;
 };
 
 // One reply's bytes and form, or the exit status that says why not (after
@@ -130,7 +130,7 @@ struct ExplainOptions {
   bool hex = false;
   bool json = false;
   std::optional<Form> form;
-  Counts counts{4, 1, 6};
+  Counts counts = statusdump::kCountsForBothForms;
 };
 
 int Explain(const ExplainOptions& options) {

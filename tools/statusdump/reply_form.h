@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "prnstat.h"
+
 namespace statusdump {
 
 enum class Form { kZkr, kPacket };
@@ -18,7 +20,7 @@ constexpr const char* FormName(Form form) {
 
 // The ZKR status reply's fixed prefix; the module compares it without regard
 // to the case of its letters.
-inline constexpr std::string_view kZkrPrefix = "@ZKR STATUS CODE=";
+inline constexpr std::string_view kZkrPrefix = PRNSTAT_ZKR_PREFIX;
 // The prefix's first characters, naming the job language: what marks a reply
 // as ZKR text.
 inline constexpr std::string_view kZkrMark = kZkrPrefix.substr(0, 4);
