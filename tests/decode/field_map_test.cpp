@@ -58,10 +58,10 @@ std::vector<FieldMapCase> FieldMapCases() {
         .conditionMask = 0x00000101,  // alert bits 0, 5, 10 and code 2001
         .detailCode = 0x55,
         .detailState = 0,  // bit 8 clear, flag word high byte set
-        .detailValue1 = 0x1111,
-        .detailValue2 = 0x2222,
+        .detailValue1 = 0x1357,
+        .detailValue2 = 0x2468,
         .detailExtra = 0,
-        .detailBits = 0x00AB00CD,
+        .detailBits = 0x12AB34CD,
         .name = "Test Printer",
         .levelsA = {40, 30, 20, 10},
         .statesA = {0, 3, 2, 1},  // from 0xE4

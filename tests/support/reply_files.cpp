@@ -137,7 +137,7 @@ std::vector<ReplyFile> SampleFiles() {
 // three count bytes the fuzz targets read first.
 
 struct ZkrSeed {
-  std::uint8_t kind = 0x51;
+  std::uint8_t kind = zkr_field::kStatusKind;
   std::uint16_t code = 1000;
   bool lowerCase = false;  // prefix and digits
 };
