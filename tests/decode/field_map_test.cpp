@@ -1,5 +1,6 @@
 // Every field of both reply forms, end to end through CreateStatusInfo: a
 // reply with a distinct value in each field, and where each value lands.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -122,6 +123,10 @@ TEST_P(FieldMapTest, MapsEveryFieldOfTheReply) {
   EXPECT_EQ(r.extraValue, 0u);
   EXPECT_EQ(r.conditionMask, e.conditionMask);
   EXPECT_EQ(r.errorConditionMask, 0u);
+  // No reply byte reaches the reserved header bytes.
+  EXPECT_TRUE(std::ranges::all_of(r.reserved34, [](std::uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::ranges::all_of(r.reserved44, [](std::uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::ranges::all_of(r.reserved76, [](std::uint8_t b) { return b == 0; }));
 
   const StatusDetail& d = Detail(r);
   EXPECT_EQ(d.code, e.detailCode);

@@ -1,7 +1,6 @@
 // The binary status packet, end to end through CreateStatusInfo.
 #include "decode/status_packet.h"
 
-#include <array>
 #include <set>
 #include <string>
 
@@ -162,14 +161,9 @@ std::set<std::size_t> ExpectedReadSet(const ReadSetCase& c) {
   image.Name(std::string(kNameLength, '\xFF'));
   image.Counter1(0xFFFFFFFF).Counter2(0xFFFFFFFF).AlertBits(0xFFFF).Level1(0xFF).Level2(0xFF);
   image.SubStatus(0xFFFF);
-  std::array<std::uint8_t, 4> levelsA{};
-  for (std::size_t i = 0; i < c.countA; ++i) levelsA[i] = 0xFF;
-  image.LevelsA(levelsA);
-  if (c.countA > 0) image.StatesA(0xFF);
+  MarkArraysAAndC(image, {c.countA, c.countB, c.countC},
+                  {at::kCodes1, at::kCodes2, at::kRawValues});
   if (c.countB > 0) image.LevelB(0xFF);
-  for (std::size_t i = 0; i < c.countC; ++i) {
-    image.Byte(at::kCodes2 + i, 0xFF).Byte(at::kCodes1 + i, 0xFF).Byte(at::kRawValues + i, 0xFF);
-  }
   return NonZeroBytes(image);
 }
 

@@ -309,15 +309,10 @@ std::set<std::size_t> ExpectedReadSet(const ReadSetCase& c) {
   image.Name(std::string(kNameLength, '\xFF'));
   image.Counter1(0xFFFF).Counter2(0xFFFF).AlertBits(0xFFFF).Level1(0xFF).Level2(0xFF);
   image.SubStatus(0xFFFF);
-  std::array<std::uint8_t, 4> levelsA{};
-  for (std::size_t i = 0; i < c.countA; ++i) levelsA[i] = 0xFF;
-  image.LevelsA(levelsA);
-  if (c.countA > 0) image.StatesA(0xFF);
+  MarkArraysAAndC(image, {c.countA, c.countB, c.countC},
+                  {at::kCodes1, at::kCodes2, at::kRawValues});
   const auto source = DecodedBlockSources();
   for (std::size_t i = 0; i < c.countB; ++i) image.Byte(source[at::kLevelsB + i], 0xFF);
-  for (std::size_t i = 0; i < c.countC; ++i) {
-    image.Byte(at::kCodes1 + i, 0xFF).Byte(at::kCodes2 + i, 0xFF).Byte(at::kRawValues + i, 0xFF);
-  }
   return NonZeroBytes(image);
 }
 

@@ -4,6 +4,7 @@
 // a zeroed image with the fields that are read set to all ones lists them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -30,6 +31,25 @@ std::set<std::size_t> NonZeroBytes(const Image& image) {
     if (image.bytes[i] != 0) positions.insert(i);
   }
   return positions;
+}
+
+// Array C's runs of one byte per element, by their first image byte.
+struct RunsC {
+  std::size_t codes1, codes2, rawValues;
+};
+
+// Marks with all ones what a decoder reads of arrays A and C for `counts`:
+// array A's levels below its count and, when there are any, its states;
+// array C's runs below its count.
+template <typename Image>
+void MarkArraysAAndC(Image& image, ItemCounts counts, RunsC runs) {
+  std::array<std::uint8_t, 4> levelsA{};
+  for (std::size_t i = 0; i < counts.countA; ++i) levelsA.at(i) = 0xFF;
+  image.LevelsA(levelsA);
+  if (counts.countA > 0) image.StatesA(0xFF);
+  for (std::size_t i = 0; i < counts.countC; ++i) {
+    image.Byte(runs.codes1 + i, 0xFF).Byte(runs.codes2 + i, 0xFF).Byte(runs.rawValues + i, 0xFF);
+  }
 }
 
 struct ReadSet {
