@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PrefixCase{"BlankMissing", "@ZKR STATUSCODE=0", ERR_BAD_REPLY},
                       PrefixCase{"BlankDoubled", "@ZKR  STATUS CODE", ERR_BAD_REPLY},
                       PrefixCase{"AtSignFolded", PrefixWith(0, '`'), ERR_BAD_REPLY},
-                      PrefixCase{"EqualsChanged", PrefixWith(16, ':'), ERR_BAD_REPLY},
+                      PrefixCase{"EqualsChanged", PrefixWith(kPrefix.size() - 1, ':'),
+                                 ERR_BAD_REPLY},
                       PrefixCase{"Nul", PrefixWith(4, '\0'), ERR_BAD_REPLY},
                       PrefixCase{"HighBitLetter", PrefixWith(3, '\xD2'), ERR_BAD_REPLY}),
     CaseName());
@@ -149,13 +150,13 @@ TEST_P(ZkrFailureOrderTest, FirstFailingCheckDecides) {
   EXPECT_EQ(Create(reply, PRNSTAT_FORM_ZKR).result, c.result);
 }
 
-const std::string kBadPrefix = PrefixWith(16, ' ');
+const std::string kBadPrefix = PrefixWith(kPrefix.size() - 1, ' ');
 constexpr std::size_t kFull = zkr_text::kLength;
 constexpr std::size_t kShort = zkr_text::kLength - 1;
-constexpr std::size_t kFirstPair = zkr_text::kFirstRun;       // the reply kind's
-constexpr std::size_t kFirstRunEnd = zkr_text::kNameRun - 1;  // its last digit
-constexpr std::size_t kSecondRun = zkr_text::kSecondRun;      // its first digit
-constexpr std::size_t kSecondRunEnd = zkr_text::kLength - 1;  // its last digit
+constexpr std::size_t kFirstPair = zkr_text::kFirstRun;       // the reply kind's digits
+constexpr std::size_t kFirstRunEnd = zkr_text::kNameRun - 1;  // the first run's last digit
+constexpr std::size_t kSecondRun = zkr_text::kSecondRun;      // the second run's first digit
+constexpr std::size_t kSecondRunEnd = zkr_text::kLength - 1;  // and its last
 constexpr std::uint8_t kStatus = zkr_field::kStatusKind;
 
 // Each row: counts A, B, C; reply length; prefix; bad position; kind;
