@@ -1,5 +1,6 @@
 // Every field of both reply forms, end to end through CreateStatusInfo: a
 // reply with a distinct value in each field, and where each value lands.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -58,10 +59,10 @@ std::vector<FieldMapCase> FieldMapCases() {
         .conditionMask = 0x00000101,  // alert bits 0, 5, 10 and code 2001
         .detailCode = 0x55,
         .detailState = 0,  // bit 8 clear, flag word high byte set
-        .detailValue1 = 0x1111,
-        .detailValue2 = 0x2222,
+        .detailValue1 = 0x1357,
+        .detailValue2 = 0x2468,
         .detailExtra = 0,
-        .detailBits = 0x00AB00CD,
+        .detailBits = 0x12AB34CD,
         .name = "Test Printer",
         .levelsA = {40, 30, 20, 10},
         .statesA = {0, 3, 2, 1},  // from 0xE4
@@ -122,6 +123,10 @@ TEST_P(FieldMapTest, MapsEveryFieldOfTheReply) {
   EXPECT_EQ(r.extraValue, 0u);
   EXPECT_EQ(r.conditionMask, e.conditionMask);
   EXPECT_EQ(r.errorConditionMask, 0u);
+  // No reply byte reaches the reserved header bytes.
+  EXPECT_TRUE(std::ranges::all_of(r.reserved34, [](std::uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::ranges::all_of(r.reserved44, [](std::uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(std::ranges::all_of(r.reserved76, [](std::uint8_t b) { return b == 0; }));
 
   const StatusDetail& d = Detail(r);
   EXPECT_EQ(d.code, e.detailCode);

@@ -8,6 +8,7 @@
 
 #include "support/case_name.h"
 #include "support/distinct_fields.h"
+#include "support/read_set.h"
 #include "support/record_helpers.h"
 #include "support/reply_builders.h"
 
@@ -80,7 +81,7 @@ struct PacketFailureCase {
   const char* name;
   std::uint32_t countA, countB, countC;
   std::size_t length;
-  std::size_t badByte;  // a signature byte to spoil (0, 3 or 16), or 999 for none
+  std::size_t badByte;  // a signature byte to spoil, or kNone
   std::uint8_t badValue;
   std::uint16_t statusCode;
   std::int32_t result;
@@ -90,6 +91,11 @@ class PacketFailureOrderTest : public StatusPacketTest,
                                public ::testing::WithParamInterface<PacketFailureCase> {};
 
 constexpr std::size_t kNone = 999;
+constexpr std::size_t kFull = packet_field::kLength;
+constexpr std::size_t kShort = packet_field::kLength - 1;
+constexpr std::size_t kByte0 = packet_field::kSignature0;
+constexpr std::size_t kByte3 = packet_field::kSignature3;
+constexpr std::size_t kByte16 = packet_field::kSignature16;
 
 TEST_P(PacketFailureOrderTest, FirstFailingCheckDecides) {
   const PacketFailureCase& c = GetParam();
@@ -105,28 +111,31 @@ TEST_P(PacketFailureOrderTest, FirstFailingCheckDecides) {
 INSTANTIATE_TEST_SUITE_P(
     Order, PacketFailureOrderTest,
     ::testing::Values(
-        PacketFailureCase{"Valid", 4, 1, 6, 251, kNone, 0, 1000, RESULT_OK},
+        PacketFailureCase{"Valid", 4, 1, 6, kFull, kNone, 0, 1000, RESULT_OK},
         PacketFailureCase{"Empty", 0, 0, 0, 0, kNone, 0, 1000, ERR_BAD_SIZE},
-        PacketFailureCase{"ShortByOne", 0, 0, 0, 250, kNone, 0, 1000, ERR_BAD_SIZE},
-        PacketFailureCase{"ShortBeforeSignature", 0, 0, 0, 250, 0, 0xFE, 1000, ERR_BAD_SIZE},
-        PacketFailureCase{"Byte0", 0, 0, 0, 251, 0, 0xFE, 1000, ERR_BAD_REPLY},
-        PacketFailureCase{"Byte16", 0, 0, 0, 251, 16, 0xC3, 1000, ERR_BAD_REPLY},
-        PacketFailureCase{"Byte3F6", 0, 0, 0, 251, 3, 0xF6, 1000, ERR_BAD_REPLY},
-        PacketFailureCase{"Byte3F7", 0, 0, 0, 251, 3, 0xF7, 1000, RESULT_OK},
-        PacketFailureCase{"Byte3FF", 0, 0, 0, 251, 3, 0xFF, 1000, RESULT_OK},
-        PacketFailureCase{"SignatureBeforeCounts", 5, 2, 7, 251, 16, 0x00, 1000, ERR_BAD_REPLY},
-        PacketFailureCase{"CountA", 5, 0, 0, 251, kNone, 0, 1000, ERR_BAD_PARAM},
-        PacketFailureCase{"CountB", 0, 2, 0, 251, kNone, 0, 1000, ERR_BAD_PARAM},
-        PacketFailureCase{"CountC", 0, 0, 7, 251, kNone, 0, 1000, ERR_BAD_PARAM},
-        PacketFailureCase{"CountsBeforeRemap", 0, 0, 7, 251, kNone, 0, 16, ERR_BAD_PARAM},
-        PacketFailureCase{"Remap", 4, 1, 6, 251, kNone, 0, 16, ERR_FAILED},
-        PacketFailureCase{"StatusCodeZero", 4, 1, 6, 251, kNone, 0, 0, ERR_BAD_PARAM},
-        PacketFailureCase{"ZeroCounts", 0, 0, 0, 251, kNone, 0, 1000, RESULT_OK}),
+        PacketFailureCase{"ShortByOne", 0, 0, 0, kShort, kNone, 0, 1000, ERR_BAD_SIZE},
+        PacketFailureCase{"ShortBeforeSignature", 0, 0, 0, kShort, kByte0, 0xFE, 1000,
+                          ERR_BAD_SIZE},
+        PacketFailureCase{"Byte0", 0, 0, 0, kFull, kByte0, 0xFE, 1000, ERR_BAD_REPLY},
+        PacketFailureCase{"Byte16", 0, 0, 0, kFull, kByte16, 0xC3, 1000, ERR_BAD_REPLY},
+        PacketFailureCase{"Byte3F6", 0, 0, 0, kFull, kByte3, 0xF6, 1000, ERR_BAD_REPLY},
+        PacketFailureCase{"Byte3F7", 0, 0, 0, kFull, kByte3, 0xF7, 1000, RESULT_OK},
+        PacketFailureCase{"Byte3FF", 0, 0, 0, kFull, kByte3, 0xFF, 1000, RESULT_OK},
+        PacketFailureCase{"SignatureBeforeCounts", 5, 2, 7, kFull, kByte16, 0x00, 1000,
+                          ERR_BAD_REPLY},
+        PacketFailureCase{"CountA", 5, 0, 0, kFull, kNone, 0, 1000, ERR_BAD_PARAM},
+        PacketFailureCase{"CountB", 0, 2, 0, kFull, kNone, 0, 1000, ERR_BAD_PARAM},
+        PacketFailureCase{"CountC", 0, 0, 7, kFull, kNone, 0, 1000, ERR_BAD_PARAM},
+        PacketFailureCase{"CountsBeforeRemap", 0, 0, 7, kFull, kNone, 0, 16, ERR_BAD_PARAM},
+        PacketFailureCase{"Remap", 4, 1, 6, kFull, kNone, 0, 16, ERR_FAILED},
+        PacketFailureCase{"StatusCodeZero", 4, 1, 6, kFull, kNone, 0, 0, ERR_BAD_PARAM},
+        PacketFailureCase{"ZeroCounts", 0, 0, 0, kFull, kNone, 0, 1000, RESULT_OK}),
     CaseName());
 
-// Which packet bytes a record depends on, found by changing one byte at a
-// time: exactly the listed fields, and of the arrays only the elements
-// below the counts.
+// Which packet bytes the decoder reads, for several counts: the signature,
+// whose change refuses the packet, every field the record takes and, of each
+// array, the elements below its count. Every other byte may hold anything:
+// changing it changes nothing.
 struct ReadSetCase {
   const char* name;
   std::uint32_t countA, countB, countC;
@@ -135,59 +144,36 @@ struct ReadSetCase {
 class PacketReadSetTest : public StatusPacketTest,
                           public ::testing::WithParamInterface<ReadSetCase> {};
 
-std::set<std::size_t> ExpectedReadSet(const ReadSetCase& c) {
-  namespace at = packet_field;
+std::set<std::size_t> SignatureBytes() {
   std::set<std::size_t> bytes;
-  const auto field = [&](std::size_t from, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) bytes.insert(from + i);
-  };
-  field(at::kDetailCode, 1);
-  field(at::kDetailState, 1);
-  field(at::kStatusCode, 2);
-  field(at::kDetailValue1, 2);
-  field(at::kDetailValue2, 2);
-  field(at::kDetailExtra, 1);
-  field(at::kPrinterState, 1);
-  field(at::kStatusFlags, 2);
-  field(at::kName, kNameLength);
-  field(at::kCounter1, 4);
-  field(at::kCounter2, 4);
-  field(at::kAlertBits, 2);
-  field(at::kLevel1, 1);
-  field(at::kLevel2, 1);
-  field(at::kSubStatus, 2);
-  for (std::size_t i = 0; i < c.countA; ++i) bytes.insert(at::kLevelsA + 3 - i);  // last first
-  if (c.countA > 0) bytes.insert(at::kStatesA);
-  if (c.countB > 0) bytes.insert(at::kLevelB);
-  for (std::size_t i = 0; i < c.countC; ++i) {
-    bytes.insert(at::kCodes2 + i);
-    bytes.insert(at::kCodes1 + i);
-    bytes.insert(at::kRawValues + i);
+  for (std::size_t i = 0; i < packet_field::kLength; ++i) {
+    if (PacketImage::IsSignatureByte(i)) bytes.insert(i);
   }
   return bytes;
 }
 
-TEST_P(PacketReadSetTest, ReadsExactlyTheListedBytes) {
+std::set<std::size_t> ExpectedReadSet(const ReadSetCase& c) {
+  namespace at = packet_field;
+  auto image = Zeroed<PacketImage>();
+  for (const std::size_t i : SignatureBytes()) image.Byte(i, 0xFF);
+  image.DetailCode(0xFF).DetailState(0xFF).StatusCode(0xFFFF).DetailValue1(0xFFFF);
+  image.DetailValue2(0xFFFF).DetailExtra(0xFF).PrinterState(0xFF).StatusFlags(0xFFFF);
+  image.Name(std::string(kNameLength, '\xFF'));
+  image.Counter1(0xFFFFFFFF).Counter2(0xFFFFFFFF).AlertBits(0xFFFF).Level1(0xFF).Level2(0xFF);
+  image.SubStatus(0xFFFF);
+  MarkArraysAAndC(image, {c.countA, c.countB, c.countC},
+                  {at::kCodes1, at::kCodes2, at::kRawValues});
+  if (c.countB > 0) image.LevelB(0xFF);
+  return NonZeroBytes(image);
+}
+
+TEST_P(PacketReadSetTest, ReadsExactlyTheBytesOfTheFieldsTheRecordTakes) {
   const ReadSetCase& c = GetParam();
   prnstat::StoreBaseInfo(c.countA, c.countB, c.countC);
-  const auto base = PacketImage().Encode();
-  const auto baseline = Create(base, PRNSTAT_FORM_PACKET);
-  ASSERT_EQ(baseline.result, RESULT_OK);
-  std::set<std::size_t> read;
-  for (std::size_t position = 0; position < base.size(); ++position) {
-    if (PacketImage::IsSignatureByte(position)) continue;
-    auto changed = base;
-    changed[position] ^= 0x5A;
-    const auto created = Create(changed, PRNSTAT_FORM_PACKET);
-    ASSERT_EQ(created.result, RESULT_OK) << position;
-    if (!std::ranges::equal(AreaBytes(*created.record), AreaBytes(*baseline.record)) ||
-        std::memcmp(created.record.get(), baseline.record.get(), 16) != 0 ||
-        std::memcmp(&created.record->counter1, &baseline.record->counter1, 12) != 0 ||
-        std::memcmp(&created.record->conditionMask, &baseline.record->conditionMask, 8) != 0) {
-      read.insert(position);
-    }
-  }
-  EXPECT_EQ(read, ExpectedReadSet(c));
+  const auto expected = ExpectedReadSet(c);
+  const ReadSet found = ProbeReadSet(PacketImage(), PRNSTAT_FORM_PACKET, expected);
+  EXPECT_EQ(found.read, expected);
+  EXPECT_EQ(found.refused, SignatureBytes());
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, PacketReadSetTest,

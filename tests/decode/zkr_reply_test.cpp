@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
-#include <map>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "decode/hex_pair.h"
 #include "support/case_name.h"
 #include "support/distinct_fields.h"
+#include "support/read_set.h"
 #include "support/record_helpers.h"
 #include "support/reply_builders.h"
 
@@ -25,17 +27,6 @@ PRNSTAT_PRINT_ROWS_BY_NAME
 using ZkrReplyTest = BaseInfoFixture;
 
 // Where each field lands: FieldMapTest.MapsEveryFieldOfTheReply/Zkr.
-
-TEST_F(ZkrReplyTest, ArrayBRunReachesTheSingleLevels) {
-  prnstat::StoreBaseInfo(0, 3, 0);
-  const auto created = Create(ZkrWithDistinctFields().Encode(), PRNSTAT_FORM_ZKR);
-  ASSERT_EQ(created.result, RESULT_OK);
-  const LevelItem* b = ItemsB(*created.record);
-  EXPECT_EQ(b[0].level, 0x60);
-  EXPECT_EQ(b[1].level, 0x61);  // byte 97, also level1
-  EXPECT_EQ(b[2].level, 0x62);  // byte 98, also level2
-  EXPECT_EQ(b[2].index, 2);
-}
 
 TEST_F(ZkrReplyTest, FewerElementsReadFewerBytes) {
   prnstat::StoreBaseInfo(2, 0, 1);
@@ -102,21 +93,36 @@ class ZkrPrefixTest : public ZkrReplyTest, public ::testing::WithParamInterface<
 
 TEST_P(ZkrPrefixTest, PrefixIsComparedWithoutRegardToLetterCase) {
   const PrefixCase& c = GetParam();
-  ASSERT_EQ(c.prefix.size(), 17u);
+  ASSERT_EQ(c.prefix.size(), zkr_text::kPrefix.size());
   EXPECT_EQ(Create(ZkrImage().Encode(c.prefix), PRNSTAT_FORM_ZKR).result, c.result);
+}
+
+const std::string kPrefix(zkr_text::kPrefix);
+
+// The prefix with the character at `position` replaced by `c`.
+std::string PrefixWith(std::size_t position, char c) {
+  std::string prefix = kPrefix;
+  prefix.at(position) = c;
+  return prefix;
+}
+
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Prefixes, ZkrPrefixTest,
-    ::testing::Values(PrefixCase{"Upper", "@ZKR STATUS CODE=", RESULT_OK},
-                      PrefixCase{"Lower", "@zkr status code=", RESULT_OK},
+    ::testing::Values(PrefixCase{"Upper", kPrefix, RESULT_OK},
+                      PrefixCase{"Lower", Lowered(kPrefix), RESULT_OK},
                       PrefixCase{"Mixed", "@zKr StAtUs cOdE=", RESULT_OK},
                       PrefixCase{"BlankMissing", "@ZKR STATUSCODE=0", ERR_BAD_REPLY},
                       PrefixCase{"BlankDoubled", "@ZKR  STATUS CODE", ERR_BAD_REPLY},
-                      PrefixCase{"AtSignFolded", "`ZKR STATUS CODE=", ERR_BAD_REPLY},
-                      PrefixCase{"EqualsChanged", "@ZKR STATUS CODE:", ERR_BAD_REPLY},
-                      PrefixCase{"Nul", std::string("@ZKR\0STATUS CODE=", 17), ERR_BAD_REPLY},
-                      PrefixCase{"HighBitLetter", "@ZK\xD2 STATUS CODE=", ERR_BAD_REPLY}),
+                      PrefixCase{"AtSignFolded", PrefixWith(0, '`'), ERR_BAD_REPLY},
+                      PrefixCase{"EqualsChanged", PrefixWith(kPrefix.size() - 1, ':'),
+                                 ERR_BAD_REPLY},
+                      PrefixCase{"Nul", PrefixWith(4, '\0'), ERR_BAD_REPLY},
+                      PrefixCase{"HighBitLetter", PrefixWith(3, '\xD2'), ERR_BAD_REPLY}),
     CaseName());
 
 // Failure order: length, prefix, first pair, reply kind, later pairs,
@@ -144,31 +150,37 @@ TEST_P(ZkrFailureOrderTest, FirstFailingCheckDecides) {
   EXPECT_EQ(Create(reply, PRNSTAT_FORM_ZKR).result, c.result);
 }
 
-const std::string kPrefix(zkr_text::kPrefix);
-const std::string kBadPrefix = "@ZKR STATUS CODE ";
+const std::string kBadPrefix = PrefixWith(kPrefix.size() - 1, ' ');
+constexpr std::size_t kFull = zkr_text::kLength;
+constexpr std::size_t kShort = zkr_text::kLength - 1;
+constexpr std::size_t kFirstPair = zkr_text::kFirstRun;       // the reply kind's digits
+constexpr std::size_t kFirstRunEnd = zkr_text::kNameRun - 1;  // the first run's last digit
+constexpr std::size_t kSecondRun = zkr_text::kSecondRun;      // the second run's first digit
+constexpr std::size_t kSecondRunEnd = zkr_text::kLength - 1;  // and its last
+constexpr std::uint8_t kStatus = zkr_field::kStatusKind;
 
 // Each row: counts A, B, C; reply length; prefix; bad position; kind;
 // status code; result.
 // clang-format off
 const FailureCase kFailureCases[] = {
-    {"Valid",                  4,  1, 6, 245, kPrefix,      0, 0x51, 1000, RESULT_OK},
-    {"Empty",                  0,  0, 0,   0, kPrefix,      0, 0x51, 1000, ERR_BAD_SIZE},
-    {"ShortByOne",             0,  0, 0, 244, kPrefix,      0, 0x51, 1000, ERR_BAD_SIZE},
-    {"ShortBeforeBadPrefix",   0,  0, 0, 244, kBadPrefix,   0, 0x51, 1000, ERR_BAD_SIZE},
-    {"BadPrefixBeforeBadPair", 0,  0, 0, 245, kBadPrefix,  17, 0x51, 1000, ERR_BAD_REPLY},
-    {"FirstPairHighDigit",     0,  0, 0, 245, kPrefix,     17, 0x51, 1000, ERR_BAD_REPLY},
-    {"FirstPairLowDigit",      0,  0, 0, 245, kPrefix,     18, 0x51, 1000, ERR_BAD_REPLY},
-    {"LowerCaseKind",          0,  0, 0, 245, kPrefix,      0, 0x71, 1000, ERR_UNEXPECTED_REPLY},
-    {"KindBeforeLaterPair",    0,  0, 0, 245, kPrefix,    244, 0x52, 1000, ERR_UNEXPECTED_REPLY},
-    {"LastPairOfFirstRun",     0,  0, 0, 245, kPrefix,     56, 0x51, 1000, ERR_BAD_REPLY},
-    {"LastPairOfSecondRun",    0,  0, 0, 245, kPrefix,    244, 0x51, 1000, ERR_BAD_REPLY},
-    {"BadPairBeforeCounts",    5,  0, 0, 245, kPrefix,    200, 0x51, 1000, ERR_BAD_REPLY},
-    {"KindBeforeCounts",       5,  0, 0, 245, kPrefix,      0, 0x50, 1000, ERR_UNEXPECTED_REPLY},
-    {"CountAAboveFour",        5,  0, 0, 245, kPrefix,      0, 0x51, 1000, ERR_BAD_PARAM},
-    {"CountBAboveFifty",       0, 51, 0, 245, kPrefix,      0, 0x51, 1000, ERR_BAD_PARAM},
-    {"CountBFifty",            0, 50, 0, 245, kPrefix,      0, 0x51, 1000, RESULT_OK},
-    {"CountCAboveSix",         0,  0, 7, 245, kPrefix,      0, 0x51, 1000, ERR_BAD_PARAM},
-    {"StatusCodeZero",         4,  1, 6, 245, kPrefix,      0, 0x51,    0, ERR_BAD_PARAM},
+    {"Valid",                  4,  1, 6,  kFull, kPrefix,    0,              kStatus, 1000, RESULT_OK},
+    {"Empty",                  0,  0, 0,      0, kPrefix,    0,              kStatus, 1000, ERR_BAD_SIZE},
+    {"ShortByOne",             0,  0, 0, kShort, kPrefix,    0,              kStatus, 1000, ERR_BAD_SIZE},
+    {"ShortBeforeBadPrefix",   0,  0, 0, kShort, kBadPrefix, 0,              kStatus, 1000, ERR_BAD_SIZE},
+    {"BadPrefixBeforeBadPair", 0,  0, 0,  kFull, kBadPrefix, kFirstPair,     kStatus, 1000, ERR_BAD_REPLY},
+    {"FirstPairHighDigit",     0,  0, 0,  kFull, kPrefix,    kFirstPair,     kStatus, 1000, ERR_BAD_REPLY},
+    {"FirstPairLowDigit",      0,  0, 0,  kFull, kPrefix,    kFirstPair + 1, kStatus, 1000, ERR_BAD_REPLY},
+    {"LowerCaseKind",          0,  0, 0,  kFull, kPrefix,    0,              0x71,    1000, ERR_UNEXPECTED_REPLY},
+    {"KindBeforeLaterPair",    0,  0, 0,  kFull, kPrefix,    kSecondRunEnd,  0x52,    1000, ERR_UNEXPECTED_REPLY},
+    {"LastPairOfFirstRun",     0,  0, 0,  kFull, kPrefix,    kFirstRunEnd,   kStatus, 1000, ERR_BAD_REPLY},
+    {"LastPairOfSecondRun",    0,  0, 0,  kFull, kPrefix,    kSecondRunEnd,  kStatus, 1000, ERR_BAD_REPLY},
+    {"BadPairBeforeCounts",    5,  0, 0,  kFull, kPrefix,    kSecondRun,     kStatus, 1000, ERR_BAD_REPLY},
+    {"KindBeforeCounts",       5,  0, 0,  kFull, kPrefix,    0,              0x50,    1000, ERR_UNEXPECTED_REPLY},
+    {"CountAAboveFour",        5,  0, 0,  kFull, kPrefix,    0,              kStatus, 1000, ERR_BAD_PARAM},
+    {"CountBAboveFifty",       0, 51, 0,  kFull, kPrefix,    0,              kStatus, 1000, ERR_BAD_PARAM},
+    {"CountBFifty",            0, 50, 0,  kFull, kPrefix,    0,              kStatus, 1000, RESULT_OK},
+    {"CountCAboveSix",         0,  0, 7,  kFull, kPrefix,    0,              kStatus, 1000, ERR_BAD_PARAM},
+    {"StatusCodeZero",         4,  1, 6,  kFull, kPrefix,    0,              kStatus,    0, ERR_BAD_PARAM},
 };
 // clang-format on
 
@@ -222,11 +234,67 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 // clang-format on
 
-// Which block bytes a record depends on, found by changing one byte of the
-// 146-byte block at a time, and where each changed byte lands in the record.
+// Which reply block byte the decoded block holds at each place: below array
+// B the reply's order; from array B's start, where its levels lie, the
+// big-endian fields it reaches in host order. Each such field, written by its
+// setter with the value 0x04030201 cut to its width, shows where the byte of
+// each significance lies; host order puts the least significant first.
+std::array<std::size_t, zkr_field::kBlockSize> DecodedBlockSources() {
+  std::array<std::size_t, zkr_field::kBlockSize> source{};
+  std::iota(source.begin(), source.end(), std::size_t{0});
+  const auto toHostOrder = [&]<typename Value>(ZkrImage& (ZkrImage::*set)(Value)) {
+    auto image = Zeroed<ZkrImage>();
+    (image.*set)(static_cast<Value>(0x04030201));
+    const auto field = NonZeroBytes(image);
+    for (const std::size_t position : field) {
+      source[*field.begin() + image.bytes[position] - 1] = position;
+    }
+  };
+  toHostOrder(&ZkrImage::Spare1);
+  toHostOrder(&ZkrImage::Spare2);
+  toHostOrder(&ZkrImage::SubStatus);
+  toHostOrder(&ZkrImage::Spare3);
+  toHostOrder(&ZkrImage::Spare4);
+  return source;
+}
+
+TEST_F(ZkrReplyTest, DecodeZkrBlockTurnsTheFieldsArrayBReachesToHostOrder) {
+  const ZkrImage image = ZkrWithDistinctFields();
+  const auto source = DecodedBlockSources();
+  ZkrBlock block;
+  block.fill(0xA5);
+  ASSERT_EQ(DecodeZkrBlock(block, image.Encode()), RESULT_OK);
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    const bool name = i >= zkr_field::kName && i < zkr_field::kName + kNameLength;
+    EXPECT_EQ(block[i], name ? 0xA5 : image.bytes[source[i]]) << "block byte " << i;
+  }
+}
+
+TEST_F(ZkrReplyTest, ArrayBTakesItsLevelsFromTheBlockInHostOrder) {
+  const std::size_t longest = zkr_field::kBlockSize - zkr_field::kLevelsB;  // to the block's end
+  prnstat::StoreBaseInfo(0, static_cast<std::uint32_t>(longest), 0);
+  const ZkrImage image = ZkrWithDistinctFields();
+  const auto source = DecodedBlockSources();
+  const auto created = Create(image.Encode(), PRNSTAT_FORM_ZKR);
+  ASSERT_EQ(created.result, RESULT_OK);
+  const LevelItem* b = ItemsB(*created.record);
+  for (std::size_t i = 0; i < longest; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(b[i].level, image.bytes[source[zkr_field::kLevelsB + i]]);
+    EXPECT_EQ(b[i].index, i);
+  }
+  EXPECT_EQ(b[1].level, created.record->level1);  // the same block bytes
+  EXPECT_EQ(b[2].level, created.record->level2);
+}
+
+// Which block bytes the decoder reads, for several counts: those of every
+// field the record takes and, of each array, of the elements below its count.
+// Every other byte may hold anything: changing it changes nothing. Of the
+// bytes read, only the reply kind decides whether the reply is taken.
 // Array B's levels run from byte 96 to the end of the block, so with long
-// arrays they take the bytes of the big-endian fields that nothing else maps:
-// those bytes must reach the record in host order too.
+// arrays they take the bytes of the big-endian fields that nothing else maps,
+// in host order: where array B ends inside such a field, it reads the field's
+// last bytes.
 struct ReadSetCase {
   const char* name;
   std::uint32_t countA, countB, countC;
@@ -234,157 +302,28 @@ struct ReadSetCase {
 
 class ZkrReadSetTest : public ZkrReplyTest, public ::testing::WithParamInterface<ReadSetCase> {};
 
-// The reply's big-endian fields, by their first block byte.
-constexpr std::array<std::size_t, 9> kBigEndian16 = {
-    zkr_field::kStatusCode,    zkr_field::kDetailValue1, zkr_field::kDetailValue2,
-    zkr_field::kHeaderSpare16, zkr_field::kCounter1,     zkr_field::kCounter2,
-    zkr_field::kAlertBits,     zkr_field::kSubStatus,    zkr_field::kSpare4};
-constexpr std::array<std::size_t, 5> kBigEndian32 = {zkr_field::kHeaderSpare32,
-                                                     zkr_field::kDetailBits, zkr_field::kSpare1,
-                                                     zkr_field::kSpare2, zkr_field::kSpare3};
-
-// Where a byte the reply sends at `position` sits once its field is in host
-// order.
-std::size_t HostPosition(std::size_t position) {
-  for (const std::size_t field : kBigEndian16) {
-    if (position == field || position == field + 1) return 2 * field + 1 - position;
-  }
-  for (const std::size_t field : kBigEndian32) {
-    if (position >= field && position < field + 4) return 2 * field + 3 - position;
-  }
-  return position;
-}
-
-// What changing one host-order block byte does to the record: record offsets
-// that must then hold that byte, and record offsets that may change with it.
-struct Effects {
-  std::vector<std::size_t> copies;
-  std::set<std::size_t> derived;
-};
-
-std::map<std::size_t, Effects> EffectsFor(const ReadSetCase& c) {
+std::set<std::size_t> ExpectedReadSet(const ReadSetCase& c) {
   namespace at = zkr_field;
-  const AreaOffsets layout = LayoutFor({c.countA, c.countB, c.countC});
-  std::map<std::size_t, Effects> effects;
-  const auto copy = [&](std::size_t from, std::size_t offset) {
-    effects[from].copies.push_back(offset);
-  };
-  // A field of `width` bytes, in host order, copied to `offset` on.
-  const auto copyField = [&](std::size_t from, std::size_t offset, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) copy(from + i, offset + i);
-  };
-  const auto derive = [&](std::size_t from, std::size_t offset) {
-    effects[from].derived.insert(offset);
-  };
-  const auto deriveConditions = [&](std::size_t from) {
-    for (std::size_t i = 0; i < 8; ++i) derive(from, offsetof(StatusInfo, conditionMask) + i);
-  };
-
-  copy(at::kPrinterState, offsetof(StatusInfo, printerState));
-  copyField(at::kStatusCode, offsetof(StatusInfo, statusCode), 2);
-  copy(at::kFlagsLow, offsetof(StatusInfo, statusFlags));
-  copy(at::kFlagsHigh, offsetof(StatusInfo, statusFlags) + 1);
-  copyField(at::kSubStatus, offsetof(StatusInfo, subStatus), 2);
-  copyField(at::kAlertBits, offsetof(StatusInfo, alertBits), 2);
-  copyField(at::kCounter1, offsetof(StatusInfo, counter1), 2);
-  copyField(at::kCounter2, offsetof(StatusInfo, counter2), 2);
-  copy(at::kLevel1, offsetof(StatusInfo, level1));
-  copy(at::kLevel2, offsetof(StatusInfo, level2));
-  for (const std::size_t from : {at::kStatusCode, at::kStatusCode + 1, at::kFlagsLow,
-                                 at::kAlertBits, at::kAlertBits + 1, at::kFlagsHigh}) {
-    deriveConditions(from);
-  }
-
-  const std::size_t detail = layout.detail;
-  copy(at::kDetailCode, detail + offsetof(StatusDetail, code));
-  copyField(at::kDetailValue1, detail + offsetof(StatusDetail, value1), 2);
-  copyField(at::kDetailValue2, detail + offsetof(StatusDetail, value2), 2);
-  copyField(at::kDetailBits, detail + offsetof(StatusDetail, bits), 4);
-  for (const std::size_t from : {at::kFlagsLow, at::kFlagsHigh, at::kDetailBits,
-                                 at::kDetailBits + 1, at::kDetailBits + 2, at::kDetailBits + 3}) {
-    derive(from, detail + offsetof(StatusDetail, state));
-  }
-
-  // The blank name is trimmed away; a character in it keeps the blanks before it.
-  for (std::size_t i = 0; i < kNameLength; ++i) {
-    copy(at::kName + i, layout.name + i);
-    for (std::size_t before = 0; before < i; ++before) derive(at::kName + i, layout.name + before);
-  }
-
-  for (std::size_t i = 0; i < c.countA; ++i) {
-    const std::size_t item = layout.itemsA + 4 * i;
-    const std::size_t level = at::kLevelsA + 3 - i;  // last element first
-    copy(level, item + offsetof(LevelItem, level));
-    derive(level, item + offsetof(LevelItem, valid));
-    derive(at::kStatesA, item + offsetof(LevelItem, state));
-  }
-  for (std::size_t i = 0; i < c.countB; ++i) {
-    const std::size_t item = layout.itemsB + 4 * i;
-    copy(at::kLevelsB + i, item + offsetof(LevelItem, level));
-    derive(at::kLevelsB + i, item + offsetof(LevelItem, valid));
-  }
-  for (std::size_t i = 0; i < c.countC; ++i) {
-    const std::size_t item = layout.itemsC + 8 * i;
-    copy(at::kCodes1 + i, item + offsetof(ValueItem, code1));
-    copy(at::kCodes2 + i, item + offsetof(ValueItem, code2));
-    for (const std::size_t offset :
-         {offsetof(ValueItem, valid), offsetof(ValueItem, value), offsetof(ValueItem, value) + 1}) {
-      derive(at::kRawValues + i, item + offset);
-    }
-  }
-  return effects;
+  auto image = Zeroed<ZkrImage>();
+  image.Kind(0xFF).PrinterState(0xFF).StatusCode(0xFFFF).StatusFlags(0xFFFF).DetailCode(0xFF);
+  image.DetailBits(0xFFFFFFFF).DetailValue1(0xFFFF).DetailValue2(0xFFFF);
+  image.Name(std::string(kNameLength, '\xFF'));
+  image.Counter1(0xFFFF).Counter2(0xFFFF).AlertBits(0xFFFF).Level1(0xFF).Level2(0xFF);
+  image.SubStatus(0xFFFF);
+  MarkArraysAAndC(image, {c.countA, c.countB, c.countC},
+                  {at::kCodes1, at::kCodes2, at::kRawValues});
+  const auto source = DecodedBlockSources();
+  for (std::size_t i = 0; i < c.countB; ++i) image.Byte(source[at::kLevelsB + i], 0xFF);
+  return NonZeroBytes(image);
 }
 
-// The record's bytes with its five pointer fields zeroed, since those differ
-// between any two records.
-std::vector<std::uint8_t> ComparableBytes(const StatusInfo& record) {
-  const auto block = BlockBytes(record);
-  std::vector<std::uint8_t> bytes(block.begin(), block.end());
-  for (const std::size_t field :
-       {offsetof(StatusInfo, detail), offsetof(StatusInfo, name), offsetof(StatusInfo, itemsA),
-        offsetof(StatusInfo, itemsB), offsetof(StatusInfo, itemsC)}) {
-    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(field), 4, 0);
-  }
-  return bytes;
-}
-
-TEST_P(ZkrReadSetTest, ReadsExactlyTheMappedBytesInHostOrder) {
+TEST_P(ZkrReadSetTest, ReadsExactlyTheBytesOfTheFieldsTheRecordTakes) {
   const ReadSetCase& c = GetParam();
   prnstat::StoreBaseInfo(c.countA, c.countB, c.countC);
-  const ZkrImage base;
-  const auto baseline = Create(base.Encode(), PRNSTAT_FORM_ZKR);
-  ASSERT_EQ(baseline.result, RESULT_OK);
-  const auto before = ComparableBytes(*baseline.record);
-  const auto effects = EffectsFor(c);
-
-  std::set<std::size_t> read, expected;
-  for (std::size_t position = 1; position < kZkrBlockSize; ++position) {  // 0: reply kind
-    SCOPED_TRACE(::testing::Message() << "block byte " << position);
-    ZkrImage image = base;
-    const auto value = static_cast<std::uint8_t>(base.bytes[position] ^ 0x5A);
-    image.Byte(position, value);
-    const auto created = Create(image.Encode(), PRNSTAT_FORM_ZKR);
-    ASSERT_EQ(created.result, RESULT_OK);
-    const auto after = ComparableBytes(*created.record);
-    ASSERT_EQ(after.size(), before.size());
-
-    const auto found = effects.find(HostPosition(position));
-    if (found != effects.end()) expected.insert(position);
-    std::set<std::size_t> allowed;
-    if (found != effects.end()) {
-      allowed = found->second.derived;
-      for (const std::size_t offset : found->second.copies) {
-        EXPECT_EQ(after[offset], value) << "record offset " << offset;
-        allowed.insert(offset);
-      }
-    }
-    for (std::size_t offset = 0; offset < after.size(); ++offset) {
-      if (after[offset] == before[offset]) continue;
-      read.insert(position);
-      EXPECT_TRUE(allowed.contains(offset)) << "record offset " << offset << " changed";
-    }
-  }
-  EXPECT_EQ(read, expected);
+  const auto expected = ExpectedReadSet(c);
+  const ReadSet found = ProbeReadSet(ZkrImage(), PRNSTAT_FORM_ZKR, expected);
+  EXPECT_EQ(found.read, expected);
+  EXPECT_EQ(found.refused, std::set<std::size_t>{zkr_field::kKind});
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ZkrReadSetTest,
@@ -403,9 +342,10 @@ TEST_F(ZkrReplyTest, ForcedScalarHexDecoderGivesTheSameRecords) {
       ZkrWithDistinctFields().Encode(),
       ZkrWithDistinctFields().Encode(zkr_text::kPrefix, ZkrImage::Digits::kLower)};
   ZkrImage every;
-  for (std::size_t i = 1; i < kZkrBlockSize; ++i)
+  for (std::size_t i = zkr_field::kKind + 1; i < zkr_field::kBlockSize; ++i) {
     every.Byte(i, static_cast<std::uint8_t>(i * 37 + 11));
-  replies.push_back(every.Kind(0x51).StatusCode(2017).Name("Every Byte").Encode());
+  }
+  replies.push_back(every.StatusCode(2017).Name("Every Byte").Encode());
   const auto createAll = [&] {
     std::vector<std::vector<std::uint8_t>> records;
     for (const Bytes& reply : replies) {
@@ -426,26 +366,9 @@ TEST_F(ZkrReplyTest, ForcedScalarHexDecoderGivesTheSameRecords) {
     refused += Create(reply, PRNSTAT_FORM_ZKR).result == ERR_BAD_REPLY ? 1 : 0;
   }
   UseHexRunDecoder(nullptr);
-  EXPECT_EQ(refused, 2 * (kZkrBlockSize - kNameLength));
+  EXPECT_EQ(refused, 2 * (zkr_field::kBlockSize - kNameLength));
   ASSERT_EQ(chosen.size(), replies.size());
   EXPECT_EQ(scalar, chosen);
-}
-
-TEST_F(ZkrReplyTest, DecodeZkrBlockConvertsTheBigEndianFieldsArrayBReaches) {
-  const auto reply = ZkrWithDistinctFields().Encode();
-  ZkrBlock block{};
-  ASSERT_EQ(DecodeZkrBlock(block, reply), RESULT_OK);
-  // The 32-bit field at 119, mapped to nothing but inside array B's reach,
-  // reads little-endian after conversion; the 32-bit field at 6 and the
-  // 16-bit field at 18, mapped to nothing and before it, keep the reply's
-  // order.
-  EXPECT_EQ(block[zkr_field::kHeaderSpare32], 0xDE);
-  EXPECT_EQ(block[zkr_field::kHeaderSpare32 + 3], 0xEF);
-  EXPECT_EQ(block[zkr_field::kSpare1], 0x04);
-  EXPECT_EQ(block[zkr_field::kSpare1 + 3], 0x01);
-  EXPECT_EQ(block[zkr_field::kHeaderSpare16], 0x9A);
-  EXPECT_EQ(block[zkr_field::kHeaderSpare16 + 1], 0x5C);
-  EXPECT_EQ(block[144], 0x05);  // single bytes keep their place
 }
 
 }  // namespace

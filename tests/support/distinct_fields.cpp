@@ -4,8 +4,9 @@ namespace prnstat::test {
 
 ZkrImage ZkrWithDistinctFields() {
   ZkrImage image;
+  for (std::size_t i = zkr_field::kKind + 1; i < image.bytes.size(); ++i) image.Byte(i, 0xEE);
   image.PrinterState(0x07).StatusCode(2001).StatusFlags(0x1234).DetailCode(0x55);
-  image.DetailBits(0x00AB00CD).DetailValue1(0x1111).DetailValue2(0x2222);
+  image.DetailBits(0x12AB34CD).DetailValue1(0x1357).DetailValue2(0x2468);
   image.Name("Test Printer");
   image.Counter1(0x0102).Counter2(0xBEEF).AlertBits(0x0421);
   image.LevelsA({40, 30, 20, 10}).StatesA(0xE4).LevelsB({0x60}).Level1(0x61).Level2(0x62);
@@ -13,10 +14,9 @@ ZkrImage ZkrWithDistinctFields() {
   // high byte and the first code1 byte.
   image.Codes2({0xC0, 0xC1, 0xC2, 0xC3}).Codes1({0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5});
   image.RawValues({0, 1, 2, 0xFF, 254, 100}).SubStatus(0x4321);
-  image.HeaderSpare32(0xDEADBEEF).HeaderSpare16(0x9A5C);  // bytes that differ, so a swap shows
-  image.Spare1(0x01020304).Spare2(0x02020202).Spare3(0x03030303).Spare4(0x0404);
-  // Single bytes that belong to no field.
-  image.Byte(84, 0x77).Byte(87, 0x88).Byte(99, 0x63).Byte(144, 0x05).Byte(145, 0x06);
+  // Bytes that differ inside each field, so that a swap shows.
+  image.HeaderSpare32(0xDEADBEEF).HeaderSpare16(0x9A5C);
+  image.Spare1(0x01020304).Spare2(0x05060708).Spare3(0x090A0B0C).Spare4(0x0D0E);
   return image;
 }
 

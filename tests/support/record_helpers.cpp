@@ -1,6 +1,7 @@
 #include "support/record_helpers.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace prnstat::test {
 
@@ -16,6 +17,17 @@ CreateResult Create(const std::vector<std::uint8_t>& reply, std::uint32_t form) 
     EXPECT_EQ(raw, nullptr) << "a failed create must leave a null record pointer";
   }
   return {result, RecordPtr(result == RESULT_OK ? raw : nullptr)};
+}
+
+std::vector<std::uint8_t> ComparableBytes(const StatusInfo& record) {
+  const auto block = BlockBytes(record);
+  std::vector<std::uint8_t> bytes(block.begin(), block.end());
+  for (const std::size_t field :
+       {offsetof(StatusInfo, detail), offsetof(StatusInfo, name), offsetof(StatusInfo, itemsA),
+        offsetof(StatusInfo, itemsB), offsetof(StatusInfo, itemsC)}) {
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(field), 4, 0);
+  }
+  return bytes;
 }
 
 AreaOffsets LayoutFor(ItemCounts counts) {

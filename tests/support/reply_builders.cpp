@@ -15,7 +15,7 @@ void AppendHex(Bytes& out, std::span<const std::uint8_t> run, ZkrImage::Digits d
 }  // namespace
 
 ZkrImage::ZkrImage() {
-  Kind(0x51).StatusCode(1000).Name("");
+  Kind(zkr_field::kStatusKind).StatusCode(1000).Name("");
 }
 
 Bytes ZkrImage::Encode(std::string_view prefix, Digits digits) const {

@@ -1,7 +1,8 @@
 // Images of the two reply forms, written from the reply formats independently
 // of the decoders: the 146-byte block a ZKR text reply carries, and the first
 // 251 bytes of a binary status packet. The unit tests, the host tests, the
-// fuzz targets and the benchmarks build their replies here.
+// fuzz targets and the benchmarks build their replies here, and
+// reply_files.cpp the samples and the fuzz seeds.
 //
 // Each image has a setter named after every field of its reply; the raw
 // setters (Byte, Be16, ...) are for code that means one particular byte.
@@ -38,7 +39,8 @@ inline constexpr std::size_t kLength = 245;
 // levels and beyond, and the code2 run's elements 4 and 5 are the flag word's
 // high byte and the first code1 byte.
 namespace zkr_field {
-inline constexpr std::size_t kKind = 0;  // 0x51 for a status reply
+inline constexpr std::size_t kKind = 0;
+inline constexpr std::uint8_t kStatusKind = 0x51;  // the kind of a status reply
 inline constexpr std::size_t kPrinterState = 1;
 inline constexpr std::size_t kStatusCode = 2;  // 16-bit
 inline constexpr std::size_t kFlagsLow = 4;    // low byte of the flag word
@@ -158,7 +160,7 @@ class ZkrImage : public ByteImage<zkr_field::kBlockSize, ZkrImage> {
  public:
   enum class Digits { kUpper, kLower };
 
-  ZkrImage();  // reply kind 0x51, status code 1000, a blank name, all else zero
+  ZkrImage();  // a status reply (kStatusKind), status code 1000, a blank name, all else zero
 
   ZkrImage& Kind(std::uint8_t value) { return Byte(zkr_field::kKind, value); }
   ZkrImage& PrinterState(std::uint8_t value) { return Byte(zkr_field::kPrinterState, value); }
