@@ -2,7 +2,8 @@
  * by lld-link with its default options (SAFESEH on) against prnstat.lib. No C
  * runtime exists for it here, so it has its own entry point, writes through
  * kernel32 and leaves through ExitProcess: code 0 only when every check
- * passed. Prints "N passed, N failed". */
+ * passed. Prints "N passed, N failed". It calls every export, and a test
+ * holds its import table to prnstat.def. */
 #include <stddef.h>
 #include <stdint.h>
 
