@@ -1,6 +1,7 @@
 // Cost of one reply, side by side with the least any implementation must do
 // (BM_Floor) and, on Linux, with a well-kept library's hex decoder
-// (BM_PeerHexDecode).
+// (BM_PeerHexDecode); and of the other exports. The build checks that every
+// export of prnstat.def is called here.
 #include <benchmark/benchmark.h>
 #ifdef PRNSTAT_BENCH_PEER_HEX
 #include <sodium.h>

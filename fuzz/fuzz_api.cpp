@@ -1,7 +1,8 @@
 // Fuzz target: any sequence of calls. Records are made from a valid reply of
 // either form with fuzzer bytes written over it, then cloned, copied between,
 // checked and released; every table query runs with fuzzer-chosen arguments
-// and buffers of fuzzer-chosen sizes.
+// and buffers of fuzzer-chosen sizes. The build checks that every export of
+// prnstat.def is called here.
 #include <array>
 #include <string>
 #include <vector>

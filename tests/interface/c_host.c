@@ -1,10 +1,12 @@
-/* A C host of the module: includes only prnstat.h, checks the layouts a
- * 32-bit host reads, and uses every export as a host does. Built for both
- * 32-bit targets; run on linux32. Prints "N passed, N failed". */
+/* A C host of the module: includes only prnstat.h (beside the sample replies
+ * it decodes), checks the layouts a 32-bit host reads, and uses every export
+ * as a host does. Built for both 32-bit targets; run on linux32. Prints
+ * "N passed, N failed". */
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
+#include "c_host_replies.h" /* made from samples/ by the build */
 #include "prnstat.h"
 
 _Static_assert(sizeof(void*) == 4, "a host of this module is a 32-bit program");
@@ -24,63 +26,45 @@ static void Check(int condition, const char* what) {
   }
 }
 
-static void PutHex(unsigned char* out, unsigned value) {
-  static const char digits[] = "0123456789ABCDEF";
-  out[0] = (unsigned char)digits[(value >> 4) & 15];
-  out[1] = (unsigned char)digits[value & 15];
-}
-
-/* A ZKR reply for status code 4065 with name "C Host" and levels 1-4. */
-static void BuildReply(unsigned char reply[245]) {
-  unsigned char block[146];
-  size_t i;
-  memset(block, 0, sizeof block);
-  block[0] = 0x51;
-  block[2] = 0x0F; /* status code 0x0FE1, big-endian */
-  block[3] = 0xE1;
-  memset(block + 20, ' ', 64);
-  memcpy(block + 20, "C Host", 6);
-  block[92] = 1;
-  block[93] = 2;
-  block[94] = 3;
-  block[95] = 4;
-  memcpy(reply, "@ZKR STATUS CODE=", 17);
-  for (i = 0; i < 20; ++i) PutHex(reply + 17 + 2 * i, block[i]);
-  memcpy(reply + 57, block + 20, 64);
-  for (i = 84; i < 146; ++i) PutHex(reply + 121 + 2 * (i - 84), block[i]);
-}
-
 int main(void) {
-  unsigned char reply[245];
   StatusInfo* record = NULL;
   StatusInfo* copy = NULL;
+  StatusInfo* jam = NULL;
   DependTableInfo infos[9];
   int32_t needed = 0;
   int32_t value = 0;
   char version[5];
 
-  BuildReply(reply);
   Check(SetBaseInfo(4, 1, 6) == RESULT_OK, "SetBaseInfo");
-  Check(CreateStatusInfo(&record, reply, sizeof reply, 0, PRNSTAT_FORM_ZKR) == RESULT_OK,
+  Check(CreateStatusInfo(&record, kLowEmptyReply, sizeof kLowEmptyReply, 0, PRNSTAT_FORM_ZKR) ==
+            RESULT_OK,
         "CreateStatusInfo");
   if (record != NULL) {
     Check(record->infoSize == 353, "infoSize");
     Check((unsigned char*)record->itemsA == (unsigned char*)record + 204, "itemsA address");
     Check((unsigned char*)record->name == (unsigned char*)record + 288, "name address");
-    Check(record->itemsA[0].level == 4 && record->itemsA[3].level == 1, "array A levels");
-    Check(strcmp(record->name, "C Host") == 0, "name text");
-    Check(record->statusCode == 4065 && record->errorConditionMask == 1, "classification");
+    Check(record->itemsA[0].level == 8 && record->itemsA[2].level == 55 &&
+              record->itemsA[3].level == 0xFF,
+          "array A levels");
+    Check(strcmp(record->name, "Office Printer 2") == 0, "name text");
     Check(CloneStatusInfo(&copy, record) == RESULT_OK, "CloneStatusInfo");
     Check(CopyConsumeData(record, copy) == RESULT_OK, "CopyConsumeData");
     Check(DeleteStatusInfo(record) == RESULT_OK, "DeleteStatusInfo");
     if (copy != NULL) {
-      Check(strcmp(copy->name, "C Host") == 0, "clone name");
+      Check(strcmp(copy->name, "Office Printer 2") == 0, "clone name");
       Check(DeleteStatusInfo(copy) == RESULT_OK, "DeleteStatusInfo copy");
     }
   }
-  Check(
-      CreateStatusInfo(&record, reply, 244, 0, PRNSTAT_FORM_ZKR) == ERR_BAD_SIZE && record == NULL,
-      "short reply");
+  /* Status code 4028 with alert bit 0: group2-member1 (bit 8) as an error. */
+  Check(CreateStatusInfo(&jam, kPaperJamReply, sizeof kPaperJamReply, 0, PRNSTAT_FORM_ZKR) ==
+                RESULT_OK &&
+            jam != NULL && jam->statusCode == 4028 && jam->errorConditionMask == 0x100,
+        "classification");
+  if (jam != NULL) Check(DeleteStatusInfo(jam) == RESULT_OK, "DeleteStatusInfo paper jam");
+  Check(CreateStatusInfo(&record, kLowEmptyReply, sizeof kLowEmptyReply - 1, 0, PRNSTAT_FORM_ZKR) ==
+                ERR_BAD_SIZE &&
+            record == NULL,
+        "short reply");
 
   Check(GetDependTableInfo(-1, infos, 0, &needed) == ERR_BUFFER_TOO_SMALL && needed == 180,
         "needed size");

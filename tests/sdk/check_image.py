@@ -2,13 +2,19 @@
 """Checks what a host program's image holds, as llvm-readobj shows it.
 
 Usage:
-  check_image.py READOBJ IMAGE imports DLL NAME...  takes exactly these plain names from DLL
-  check_image.py READOBJ IMAGE no-import DLL        takes nothing from DLL, at load or delayed
-  check_image.py READOBJ IMAGE safeseh              has a load configuration with a SafeSEH table
+  check_image.py READOBJ IMAGE imports DLL    takes from DLL every export of prnstat.def, by
+                                             its plain name, and nothing else
+  check_image.py READOBJ IMAGE no-import DLL  takes nothing from DLL, at load or delayed
+  check_image.py READOBJ IMAGE safeseh        has a load configuration with a SafeSEH table
 """
+import pathlib
 import re
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "interface"))
+from def_exports import read_exports  # noqa: E402
 
 
 def readobj(tool, image, option):
@@ -32,9 +38,10 @@ def check(condition, message):
 
 def main(tool, image, what, *args):
     if what == "imports":
-        dll, expected = args[0].lower(), sorted(args[1:])
-        found = sorted(imports(tool, image).get(dll, []))
-        check(found == expected, f"{image} imports {found} from {dll}, expected {expected}")
+        dll, expected = args[0].lower(), set(read_exports())
+        found = set(imports(tool, image).get(dll, []))
+        check(found == expected, f"{image} from {dll}: no import of {sorted(expected - found)}, "
+                                 f"imports beyond prnstat.def: {sorted(found - expected)}")
     elif what == "no-import":
         dll = args[0].lower()
         found = imports(tool, image)

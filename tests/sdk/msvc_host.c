@@ -2,16 +2,15 @@
  * by lld-link with its default options (SAFESEH on) against prnstat.lib. No C
  * runtime exists for it here, so it has its own entry point, writes through
  * kernel32 and leaves through ExitProcess: code 0 only when every check
- * passed. Prints "N passed, N failed". */
+ * passed. Prints "N passed, N failed". It calls every export, and a test
+ * holds its import table to prnstat.def. */
 #include <stddef.h>
 #include <stdint.h>
 
 #include "prnstat.h"
-#include "sample_replies.h"
+#include "sample_replies.h" /* made from samples/ by the build */
 
 _Static_assert(sizeof(void*) == 4, "a host of this module is a 32-bit program");
-_Static_assert(sizeof kLowEmptyReply - 1 == SAMPLE_REPLY_LENGTH, "sample reply length");
-_Static_assert(sizeof kReadyFullReply - 1 == SAMPLE_REPLY_LENGTH, "sample reply length");
 
 /* The three kernel32 functions used, declared as windows.h does. */
 #define STD_OUTPUT_HANDLE ((uint32_t)-11)
@@ -106,10 +105,10 @@ static void UseRecords(void) {
   StatusInfo* copy = NULL;
 
   Check(SetBaseInfo(4, 1, 6) == RESULT_OK, "SetBaseInfo");
-  Check(
-      CreateStatusInfo(&low, kLowEmptyReply, SAMPLE_REPLY_LENGTH, 0, PRNSTAT_FORM_ZKR) == RESULT_OK,
-      "CreateStatusInfo low-empty");
-  Check(CreateStatusInfo(&full, kReadyFullReply, SAMPLE_REPLY_LENGTH, 0, PRNSTAT_FORM_ZKR) ==
+  Check(CreateStatusInfo(&low, kLowEmptyReply, sizeof kLowEmptyReply, 0, PRNSTAT_FORM_ZKR) ==
+            RESULT_OK,
+        "CreateStatusInfo low-empty");
+  Check(CreateStatusInfo(&full, kReadyFullReply, sizeof kReadyFullReply, 0, PRNSTAT_FORM_ZKR) ==
             RESULT_OK,
         "CreateStatusInfo ready-full");
   if (low == NULL || full == NULL) return;
@@ -136,6 +135,7 @@ static void UseTables(void) {
   DependTableInfo info = {0};
   int32_t needed = 0;
   int32_t value = 0;
+  char text[5] = {0};
 
   Check(GetDependTableInfo(-1, &info, 0, &needed) == ERR_BUFFER_TOO_SMALL && needed == 180,
         "size of all descriptors");
@@ -144,6 +144,10 @@ static void UseTables(void) {
   Check(info.rows != NULL && ((const StatusEntry*)info.rows)[0].lowCode == 1000, "table 4 row 0");
   Check(GetIDValue(1, &value) == RESULT_OK && value == 6010, "GetIDValue");
   Check(GetPaperSzResourceID(13, &value) == RESULT_OK && value == 1501, "GetPaperSzResourceID");
+  Check(GetOrvVersion(text, sizeof text, 3) == RESULT_OK && SameText(text, "1.00"),
+        "GetOrvVersion");
+  Check(GetIDString(0, text, sizeof text) == 0 && text[0] == 0, "GetIDString");
+  Check(ExecDependProc(0, 0, 0, 0, 0) == ERR_BAD_PARAM, "ExecDependProc");
 }
 
 void __cdecl HostMain(void) {

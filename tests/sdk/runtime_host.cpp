@@ -1,6 +1,7 @@
 // A host that loads prnstat.dll at run time and links with no import library
-// of it: every export found by ordinal, called through its PFN_ type, and the
-// record held in prnstat::StatusInfoPtr with the DeleteStatusInfo found.
+// of it: every export of prnstat.def found by ordinal, called through its PFN_
+// type, and the record held in prnstat::StatusInfoPtr with the
+// DeleteStatusInfo found.
 // Prints "N passed, N failed"; exits non-zero on any failure.
 #include <windows.h>
 
@@ -8,7 +9,8 @@
 #include <cstring>
 
 #include "prnstat.h"
-#include "sample_replies.h"
+#include "prnstat_export_rows.h"
+#include "sample_replies.h"  // made from samples/ by the build
 
 namespace {
 
@@ -33,32 +35,19 @@ Function Find(HMODULE module, int ordinal, const char* name) {
   // Through void (*)(), which any function pointer type converts from.
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(byOrdinal));
 }
-#define FIND_EXPORT(module, name) Find<PFN_##name>(module, PRNSTAT_ORDINAL_##name, #name)
 
+// Each export of prnstat.def under its own name, found at the ordinal the
+// host header gives it.
 struct Exports {
-  explicit Exports(HMODULE module)
-      : CreateStatusInfo(FIND_EXPORT(module, CreateStatusInfo)),
-        CloneStatusInfo(FIND_EXPORT(module, CloneStatusInfo)),
-        DeleteStatusInfo(FIND_EXPORT(module, DeleteStatusInfo)),
-        SetBaseInfo(FIND_EXPORT(module, SetBaseInfo)),
-        GetOrvVersion(FIND_EXPORT(module, GetOrvVersion)),
-        ExecDependProc(FIND_EXPORT(module, ExecDependProc)),
-        GetDependTableInfo(FIND_EXPORT(module, GetDependTableInfo)),
-        GetIDValue(FIND_EXPORT(module, GetIDValue)),
-        GetIDString(FIND_EXPORT(module, GetIDString)),
-        GetPaperSzResourceID(FIND_EXPORT(module, GetPaperSzResourceID)),
-        CopyConsumeData(FIND_EXPORT(module, CopyConsumeData)) {}
-  PFN_CreateStatusInfo CreateStatusInfo;
-  PFN_CloneStatusInfo CloneStatusInfo;
-  PFN_DeleteStatusInfo DeleteStatusInfo;
-  PFN_SetBaseInfo SetBaseInfo;
-  PFN_GetOrvVersion GetOrvVersion;
-  PFN_ExecDependProc ExecDependProc;
-  PFN_GetDependTableInfo GetDependTableInfo;
-  PFN_GetIDValue GetIDValue;
-  PFN_GetIDString GetIDString;
-  PFN_GetPaperSzResourceID GetPaperSzResourceID;
-  PFN_CopyConsumeData CopyConsumeData;
+  explicit Exports(HMODULE module) {
+#define FIND_EXPORT(name, ordinal, argumentBytes) \
+  name = Find<PFN_##name>(module, PRNSTAT_ORDINAL_##name, #name);
+    PRNSTAT_EXPORTS(FIND_EXPORT)
+#undef FIND_EXPORT
+  }
+#define EXPORT_MEMBER(name, ordinal, argumentBytes) PFN_##name name = nullptr;
+  PRNSTAT_EXPORTS(EXPORT_MEMBER)
+#undef EXPORT_MEMBER
 };
 
 // A deleter for the clone: counts the records it releases and passes them on
@@ -75,7 +64,7 @@ int32_t PRNSTAT_CALL CountingDelete(StatusInfo* record) {
 void UseRecords(const Exports& dll) {
   Check(dll.SetBaseInfo(4, 1, 6) == RESULT_OK, "SetBaseInfo");
   StatusInfo* raw = nullptr;
-  Check(dll.CreateStatusInfo(&raw, kLowEmptyReply, SAMPLE_REPLY_LENGTH, 0, PRNSTAT_FORM_ZKR) ==
+  Check(dll.CreateStatusInfo(&raw, kLowEmptyReply, sizeof kLowEmptyReply, 0, PRNSTAT_FORM_ZKR) ==
             RESULT_OK,
         "CreateStatusInfo");
   // Released through the DeleteStatusInfo found when it goes out of scope.
