@@ -49,7 +49,7 @@ class HostLoadTest : public ::testing::Test {
 TEST_F(HostLoadTest, CreatesReadsClonesAndReleasesRecords) {
   ASSERT_EQ(exports_.SetBaseInfo(4, 1, 6), RESULT_OK);
   ZkrImage image;
-  image.Be16(2, 4065).Byte(92, 1).Byte(93, 2).Byte(94, 3).Byte(95, 4).Byte(135, 9);
+  image.StatusCode(4065).LevelsA({4, 3, 2, 1}).RawValues({9});
   image.Name("Host View");
   const auto reply = image.Encode();
 

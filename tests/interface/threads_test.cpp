@@ -24,8 +24,9 @@ constexpr int kRounds = 200;
 // number, so that a record mixed up with another thread's shows.
 int RecordWork(int thread) {
   const auto code = static_cast<std::uint16_t>(1000 + thread);
-  const Bytes zkr = ZkrImage().Be16(2, code).Byte(92, static_cast<std::uint8_t>(thread)).Encode();
-  const Bytes packet = PacketImage().Le16(18, code).Encode();
+  const Bytes zkr =
+      ZkrImage().StatusCode(code).LevelsA({0, 0, 0, static_cast<std::uint8_t>(thread)}).Encode();
+  const Bytes packet = PacketImage().StatusCode(code).Encode();
   int failures = 0;
   for (int round = 0; round < kRounds; ++round) {
     const bool isZkr = round % 2 == 0;

@@ -111,7 +111,12 @@ std::uint32_t Length(const Bytes& reply) {
 }
 
 Bytes ZkrReply() {
-  return ZkrImage().Be16(2, 4028).Byte(92, 7).Byte(135, 25).Name("Windows host").Encode();
+  return ZkrImage()
+      .StatusCode(4028)
+      .LevelsA({0, 0, 0, 7})
+      .RawValues({25})
+      .Name("Windows host")
+      .Encode();
 }
 
 TEST(WindowsLoaderTest, EveryExportResolvesByNameAndByOrdinalToOneAddress) {
@@ -443,7 +448,7 @@ TEST(WindowsHeapTest, CyclesOverMutatedRepliesLeaveTheHeapAsItWas) {
   };
   std::vector<Input> inputs;
   const Bytes zkr = ZkrReply();
-  const Bytes packet = PacketImage().Le16(18, 4028).Name("Windows host").Encode();
+  const Bytes packet = PacketImage().StatusCode(4028).Name("Windows host").Encode();
   for (std::size_t i = 0; i < 2000; ++i) {
     const bool isZkr = i % 2 == 0;
     Bytes reply = isZkr ? zkr : packet;
