@@ -4,8 +4,11 @@ the ways the guide tells and run (under Wine), so that the guide cannot drift
 from the header, the SDK or the module:
 
 - the example host (the C block with `main`) built by the guide's mingw-w64
-  command line and by its CMake project with the guide's cross-compile line;
-  either prints exactly what the guide says it prints for paper-jam.zkr;
+  command line, by its CMake project with the guide's cross-compile line, and
+  MSVC-style (clang-cl and lld-link with prnstat.lib; the few C runtime pieces
+  an MSVC host gets from its toolset come from msvc_runtime/, as this machine
+  has no MSVC runtime); each prints exactly what the guide says it prints for
+  paper-jam.zkr;
 - every other C and C++ block compiled into a program of its own and run.
 
 Usage: check_guide_examples.py BUILD_DIR RUNNER...   (BUILD_DIR: the win32 build)
@@ -20,6 +23,12 @@ import unittest
 
 BUILD = pathlib.Path(sys.argv[1]).resolve()
 RUNNER = sys.argv[2:]
+MSVC_RUNTIME = pathlib.Path(__file__).resolve().parent / "msvc_runtime"
+# clang as cl for 32-bit Windows; the C library headers are mingw-w64's,
+# calling msvcrt.dll's own printf.
+MSVC_STYLE = ["clang", "--driver-mode=cl", "--target=i686-pc-windows-msvc", "/std:c11", "/W4",
+              "/WX", "/O2", "/GS-", "-imsvc", "/usr/share/mingw-w64/include",
+              "-D__USE_MINGW_ANSI_STDIO=0"]
 FENCE = re.compile(r"^```(\w+)\n(.*?)^```$", re.MULTILINE | re.DOTALL)
 # The prelude of a fragment: what its text takes as given.
 FRAGMENT_PRELUDE = """\
@@ -106,6 +115,22 @@ class GuideExamplesTest(unittest.TestCase):
         run(configure.split(), cwd=folder)
         run(shell_line(self.guide, "cmake --build build").split(), cwd=folder)
         self.run_host(folder / "build" / "app.exe")
+
+    def test_example_host_built_msvc_style(self):
+        folder = self.work / "msvc"
+        folder.mkdir()
+        (folder / "app.c").write_text(self.host)
+        # Paths after "--": clang as cl takes /work/... for an option.
+        run([*MSVC_STYLE, f"-I{self.sdk / 'include'}", "/c", "/Foapp.obj", "--", "app.c"],
+            cwd=folder)
+        run([*MSVC_STYLE, "/c", "/Fostartup.obj", "--", str(MSVC_RUNTIME / "startup.c")],
+            cwd=folder)
+        run(["llvm-dlltool", "-m", "i386", "-d", str(MSVC_RUNTIME / "msvcrt.def"), "-l",
+             "msvcrt.lib"], cwd=folder)
+        run(["lld-link", "/nologo", "/subsystem:console", "/entry:mainCRTStartup",
+             "/nodefaultlib", "/out:app.exe", "app.obj", "startup.obj",
+             str(self.sdk / "lib" / "prnstat.lib"), "msvcrt.lib"], cwd=folder)
+        self.run_host(folder / "app.exe")
 
     def test_every_fragment_builds_and_runs(self):
         fragments = [(language, code) for language, code in self.blocks
