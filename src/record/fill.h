@@ -29,9 +29,9 @@ template <ItemBounds Bounds>
 class BoundedAreas;
 
 // At most Max items: where a fill writes. Made only where the bound holds:
-// from a fixed-extent span of no more than Max items (checked when compiled),
-// or from any span by Of or BoundedAreas::Of (checked when called). The
-// fills read their sources as fixed-extent spans of Max bytes, so they
+// from a fixed-extent span of no more than Max items (checked when
+// compiled), or by BoundedAreas::Of after its check of a record's counts.
+// The fills read their sources as fixed-extent spans of Max bytes, so they
 // cannot be handed more elements than their sources hold.
 template <typename Item, std::size_t Max>
 class AtMost {
@@ -39,14 +39,6 @@ class AtMost {
   template <std::size_t Extent>
   requires(Extent <= Max) constexpr AtMost(std::span<Item, Extent> items) noexcept
       : items_(items) {}
-
-  // Empty when `items` holds more than Max items.
-  static constexpr std::optional<AtMost> Of(std::span<Item> items) noexcept {
-    if (items.size() > Max) {
-      return std::nullopt;
-    }
-    return AtMost(items, Checked{});
-  }
 
   constexpr std::span<Item> Items() const noexcept { return items_; }
 
@@ -60,7 +52,6 @@ class AtMost {
 };
 
 // The fills write element i of `items` for each i below items.size().
-
 // Array A: one element per item, levels[i] for element i, and a 2-bit state
 // from `stateByte`. Element i takes the state bits at shift 0, 6, 4, 2 for
 // i mod 4 = 0, 1, 2, 3.

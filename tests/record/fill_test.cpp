@@ -130,9 +130,9 @@ TEST(FillValueItemsTest, EachElementIsWrittenWholeWithItsReservedByteZero) {
 }
 
 // A fill's destination holds at most as many elements as its sources have
-// bytes: made of a fixed-extent span only within its bound, of any other
-// span only through a check, and a fill refuses, when compiled, a
-// destination whose bound exceeds its sources.
+// bytes: made of a fixed-extent span only within its bound, of no other span
+// but through the check of BoundedAreas::Of (below); and a fill refuses, when
+// compiled, a destination whose bound exceeds its sources.
 static_assert(std::is_constructible_v<AtMost<LevelItem, 4>, std::span<LevelItem, 4>>);
 static_assert(std::is_constructible_v<AtMost<LevelItem, 4>, std::span<LevelItem, 0>>);
 static_assert(!std::is_constructible_v<AtMost<LevelItem, 4>, std::span<LevelItem, 5>>);
@@ -157,16 +157,6 @@ concept ValueFillable = requires(AtMost<ValueItem, ItemsMax> items,
 static_assert(StateFillable<4, 4> && !StateFillable<5, 4>);
 static_assert(LevelFillable<50, 50> && !LevelFillable<51, 50>);
 static_assert(ValueFillable<6, 6> && !ValueFillable<7, 6>);
-
-TEST(AtMostTest, OfRefusesASpanAboveTheBound) {
-  std::array<LevelItem, 5> items{};
-  EXPECT_FALSE((AtMost<LevelItem, 4>::Of(items).has_value()));
-  const auto four = AtMost<LevelItem, 4>::Of(std::span<LevelItem>(items).first(4));
-  ASSERT_TRUE(four.has_value());
-  EXPECT_EQ(four->Items().data(), items.data());
-  EXPECT_EQ(four->Items().size(), 4u);
-  EXPECT_TRUE((AtMost<LevelItem, 4>::Of(std::span<LevelItem>(items).first(0)).has_value()));
-}
 
 struct BoundsCase {
   const char* name;
