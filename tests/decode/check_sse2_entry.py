@@ -3,12 +3,13 @@
 through the entry that realigns the stack.
 
 The 32-bit module is compiled without SSE2; only DecodeHexRunSse2 and the
-helpers inside it are compiled for it, and the helpers spill vector
-registers to 16-byte-aligned stack slots, which only the entry's own
-realignment provides (a 32-bit Windows caller keeps the stack 4-byte
-aligned). So every function of the image that touches a vector register
-must realign the stack itself (`and $0xfffffff0,%esp` before its body):
-a helper left out of line, or any other function using SSE2, fails here.
+helpers inside it are compiled for it. Vector registers kept on the stack
+need 16-byte-aligned slots, which only the entry's own realignment provides
+(a 32-bit Windows caller keeps the stack 4-byte aligned). So every function
+of the image that moves a vector register to or from the stack must realign
+the stack itself (`and $0xfffffff0,%esp` before it does): a helper left out
+of line with spills of its own, or any other function doing so, fails here.
+A build whose entry keeps everything in registers needs no realignment.
 Usage: check_sse2_entry.py MODULE OBJDUMP
 """
 import re
@@ -20,6 +21,8 @@ MODULE = sys.argv[1] if len(sys.argv) > 1 else "libprnstat.so"
 OBJDUMP = sys.argv[2] if len(sys.argv) > 2 else "objdump"
 ENTRY = "DecodeHexRunSse2"
 REALIGN = re.compile(r"\band\s+\$0xfffffff0,%esp\b")
+# An instruction with a vector register and a stack operand.
+VECTOR_ON_STACK = re.compile(r"^.*%xmm.*\(%e[sb]p\).*$|^.*\(%e[sb]p\).*%xmm.*$", re.M)
 
 
 def functions_using_vector_registers():
@@ -33,13 +36,15 @@ def functions_using_vector_registers():
 
 
 class Sse2EntryTest(unittest.TestCase):
-    def test_only_realigning_functions_use_vector_registers(self):
+    def test_vector_registers_meet_the_stack_only_where_it_was_realigned(self):
         functions = functions_using_vector_registers()
         self.assertTrue(any(ENTRY in name for name in functions), f"no {ENTRY} with SSE2 code")
         for name, body in functions.items():
-            first = body.split("%xmm", 1)[0]
-            self.assertRegex(first, REALIGN, f"{name} uses vector registers on a stack it did "
-                                             "not realign")
+            on_stack = VECTOR_ON_STACK.search(body)
+            if on_stack:
+                self.assertRegex(body[:on_stack.start()], REALIGN,
+                                 f"{name} keeps vector registers on a stack it did not realign: "
+                                 f"{on_stack.group(0).strip()}")
 
 
 if __name__ == "__main__":
