@@ -48,7 +48,9 @@ bool DecodeHexRunScalar(std::span<const std::uint8_t> text, std::span<std::uint8
 // other function can name them, and each is inlined into the entry's own frame
 // (always_inline: the build fails where one cannot be). Each captures by
 // reference, even where it uses nothing, so that none has a conversion to a
-// plain function pointer, which would be compiled without SSE2.
+// plain function pointer, which would be compiled without SSE2. The 32-bit
+// images are checked to keep vector registers on the stack only after
+// realigning it (tests/decode/check_sse2_entry.py).
 #define PRNSTAT_SSE2_HELPER __attribute__((target("sse2"), always_inline))
 
 // Sixteen pairs a step while more than eight remain (on x86-64), then eight
