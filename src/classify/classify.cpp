@@ -60,7 +60,7 @@ constexpr AlertByteTable kAlertConditionsHighByte = AlertConditionsOfByte(8);
 // The codes some row of CodeConditionTable covers lie in [kFirstRowCode,
 // kLastRowCode]; for each of them, the index of the first row that matches
 // it, as the walk finds it (the end row where none does).
-constexpr std::size_t kEndRow = CodeConditionTable.size() - 1;
+constexpr std::size_t kEndRow = kCodeConditionEndRow;
 
 constexpr std::int32_t kFirstRowCode = [] {
   std::int32_t first = CodeConditionTable.front().lowCode;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace prnstat {
 
@@ -82,7 +84,20 @@ inline constexpr std::array<CodeConditionRow, 16> CodeConditionTable = {{
 }};
 
 static_assert(sizeof(CodeConditionRow) == 16);
-static_assert(CodeConditionTable.back().lowCode == 0);
+
+// Where a walk of `rows` from the first stops: the first row with lowCode 0,
+// or rows.size() when there is none.
+constexpr std::size_t EndRowOf(std::span<const CodeConditionRow> rows) noexcept {
+  std::size_t row = 0;
+  while (row < rows.size() && rows[row].lowCode != 0) ++row;
+  return row;
+}
+
+// The walk and the lookup made of the table at compile time both end at the
+// end row: it is the table's last row, and nothing lies after it.
+inline constexpr std::size_t kCodeConditionEndRow = EndRowOf(CodeConditionTable);
+static_assert(kCodeConditionEndRow == CodeConditionTable.size() - 1,
+              "the end row is the last row of CodeConditionTable");
 
 // Status code whose flag word raises error conditions of its own.
 inline constexpr std::uint16_t kFlagRuleCode = 4236;  // 0x108C

@@ -10,9 +10,14 @@
 
 namespace prnstat {
 
-PRNSTAT_STACK_PROTECT std::int32_t CreateRecord(StatusInfo** out, const void* reply,
-                                                std::uint32_t replyLength,
-                                                std::uint32_t form) noexcept {
+// Flattened: every call it makes whose body the build can see (the decoders,
+// their fills, the classification) is inlined into it, whatever the
+// inliner's estimates of their size and stack; the instruction budget of a
+// record does not hang on them.
+[[gnu::flatten]] PRNSTAT_STACK_PROTECT std::int32_t CreateRecord(StatusInfo** out,
+                                                                 const void* reply,
+                                                                 std::uint32_t replyLength,
+                                                                 std::uint32_t form) noexcept {
   if (out == nullptr) {
     return ERR_BAD_PARAM;
   }

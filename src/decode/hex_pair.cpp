@@ -13,7 +13,19 @@
 
 namespace prnstat {
 
+namespace {
+// Whether `text` holds exactly two characters for each byte of `out`. Sizes
+// are object sizes, far below the range where 2 * out.size() could wrap.
+bool HoldsTwoCharactersPerByte(std::span<const std::uint8_t> text,
+                               std::span<std::uint8_t> out) noexcept {
+  return text.size() == 2 * out.size();
+}
+}  // namespace
+
 bool DecodeHexRunScalar(std::span<const std::uint8_t> text, std::span<std::uint8_t> out) noexcept {
+  if (!HoldsTwoCharactersPerByte(text, out)) {
+    return false;
+  }
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (!DecodeHexPair(text.subspan(2 * i).first<2>(), out[i])) {
       return false;
@@ -23,77 +35,23 @@ bool DecodeHexRunScalar(std::span<const std::uint8_t> text, std::span<std::uint8
 }
 
 #if defined(PRNSTAT_HAS_SSE2_HEX_DECODER)
-// Everything below until the end of the SSE2 decoder is compiled for SSE2,
-// also where the module's target lacks it; only DecodeHexRunSse2 is called
-// from outside, and only on a CPU that has SSE2.
-#define PRNSTAT_SSE2 __attribute__((target("sse2")))
-// The entry from code compiled without SSE2 also realigns the stack to 16
-// bytes for the vector spills: a 32-bit Windows caller keeps it only 4-byte
-// aligned.
+// DecodeHexRunSse2 is compiled for SSE2, also where the module's target lacks
+// it, and is called only on a CPU that has SSE2. On 32-bit x86 it also
+// realigns the stack to 16 bytes for its vector spills: a 32-bit Windows
+// caller keeps it only 4-byte aligned, and the compiler takes 16 for granted.
 #if defined(__i386__)
 #define PRNSTAT_SSE2_ENTRY __attribute__((target("sse2"), force_align_arg_pointer))
 #else
-#define PRNSTAT_SSE2_ENTRY PRNSTAT_SSE2
+#define PRNSTAT_SSE2_ENTRY __attribute__((target("sse2")))
 #endif
-namespace {
-
-// Sixteen characters as digit values, and for each character a byte that is
-// 0 exactly when it is a hexadecimal digit. With d = char - '0' and
-// l = (char | 0x20) - 'a' (bytes, wrapping): a decimal digit has d in 0-9,
-// a letter 'a'-'f' or 'A'-'F' has l in 0-5, and OR-ing in 0x20 brings no
-// other byte into that range. Unsigned saturating subtraction leaves
-// d - 9 and l - 5 zero only inside those ranges, so their smaller one is the
-// byte wanted. The value is the smaller of d and l + 10: a decimal digit's
-// l + 10 wraps to 0xD9 or more, a letter's d is 0x11 or more.
-struct DigitValues {
-  __m128i values;
-  __m128i misfits;
-};
-
-PRNSTAT_SSE2 inline DigitValues SixteenDigitValues(const std::uint8_t* text) noexcept {
-  const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-  const __m128i decimal = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
-  const __m128i letterPlusTen =
-      _mm_sub_epi8(_mm_or_si128(chars, _mm_set1_epi8(0x20)), _mm_set1_epi8('a' - 10));
-  const __m128i letter = _mm_sub_epi8(letterPlusTen, _mm_set1_epi8(10));
-  const __m128i misfits = _mm_min_epu8(_mm_subs_epu8(decimal, _mm_set1_epi8(9)),
-                                       _mm_subs_epu8(letter, _mm_set1_epi8(5)));
-  return {_mm_min_epu8(decimal, letterPlusTen), misfits};
-}
-
-// Eight pairs of digit values, as 16-bit lanes with the high digit in the low
-// byte, to 16 * high + low in each lane: the high digit moved to the lane's
-// bits 4-7, the low digit to bits 0-3.
-PRNSTAT_SSE2 inline __m128i PairValues(__m128i digits) noexcept {
-  return _mm_or_si128(_mm_srli_epi16(_mm_slli_epi16(digits, 8), 4), _mm_srli_epi16(digits, 8));
-}
-
-// Decodes the 8 * Registers pairs from pair `at` on; returns the misfit
-// bytes of their characters, OR-ed together.
-template <std::size_t Registers>
-PRNSTAT_SSE2 inline __m128i DecodeStep(std::span<const std::uint8_t> text,
-                                       std::span<std::uint8_t> out, std::size_t at) noexcept;
-
-template <>
-PRNSTAT_SSE2 inline __m128i DecodeStep<1>(std::span<const std::uint8_t> text,
-                                          std::span<std::uint8_t> out, std::size_t at) noexcept {
-  const DigitValues digits = SixteenDigitValues(&text[2 * at]);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[at]),
-                   _mm_packus_epi16(PairValues(digits.values), _mm_setzero_si128()));
-  return digits.misfits;
-}
-
-template <>
-PRNSTAT_SSE2 inline __m128i DecodeStep<2>(std::span<const std::uint8_t> text,
-                                          std::span<std::uint8_t> out, std::size_t at) noexcept {
-  const DigitValues first = SixteenDigitValues(&text[2 * at]);
-  const DigitValues second = SixteenDigitValues(&text[2 * at + 16]);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[at]),
-                   _mm_packus_epi16(PairValues(first.values), PairValues(second.values)));
-  return _mm_or_si128(first.misfits, second.misfits);
-}
-
-}  // namespace
+// Its helpers work on that realigned stack, so they are lambdas inside it: no
+// other function can name them, and each is inlined into the entry's own frame
+// (always_inline: the build fails where one cannot be). Each captures by
+// reference, even where it uses nothing, so that none has a conversion to a
+// plain function pointer, which would be compiled without SSE2. The 32-bit
+// images are checked to keep vector registers on the stack only after
+// realigning it (tests/decode/check_sse2_entry.py).
+#define PRNSTAT_SSE2_HELPER __attribute__((target("sse2"), always_inline))
 
 // Sixteen pairs a step while more than eight remain (on x86-64), then eight
 // a step. A step that would run past the run's end is moved back to end at
@@ -102,10 +60,58 @@ PRNSTAT_SSE2 inline __m128i DecodeStep<2>(std::span<const std::uint8_t> text,
 // digit.
 PRNSTAT_SSE2_ENTRY bool DecodeHexRunSse2(std::span<const std::uint8_t> text,
                                          std::span<std::uint8_t> out) noexcept {
+  if (!HoldsTwoCharactersPerByte(text, out)) {
+    return false;
+  }
   const std::size_t size = out.size();
   if (size < 8) {
     return DecodeHexRunScalar(text, out);
   }
+
+  // Sixteen characters as digit values, and for each character a byte that
+  // is 0 exactly when it is a hexadecimal digit. With d = char - '0' and
+  // l = (char | 0x20) - 'a' (bytes, wrapping): a decimal digit has d in 0-9,
+  // a letter 'a'-'f' or 'A'-'F' has l in 0-5, and OR-ing in 0x20 brings no
+  // other byte into that range. Unsigned saturating subtraction leaves
+  // d - 9 and l - 5 zero only inside those ranges, so their smaller one is
+  // the byte wanted. The value is the smaller of d and l + 10: a decimal
+  // digit's l + 10 wraps to 0xD9 or more, a letter's d is 0x11 or more.
+  struct DigitValues {
+    __m128i values;
+    __m128i misfits;
+  };
+  const auto sixteenDigitValues = [&](std::size_t at) PRNSTAT_SSE2_HELPER {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&text[at]));
+    const __m128i decimal = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
+    const __m128i letterPlusTen =
+        _mm_sub_epi8(_mm_or_si128(chars, _mm_set1_epi8(0x20)), _mm_set1_epi8('a' - 10));
+    const __m128i letter = _mm_sub_epi8(letterPlusTen, _mm_set1_epi8(10));
+    const __m128i misfits = _mm_min_epu8(_mm_subs_epu8(decimal, _mm_set1_epi8(9)),
+                                         _mm_subs_epu8(letter, _mm_set1_epi8(5)));
+    return DigitValues{_mm_min_epu8(decimal, letterPlusTen), misfits};
+  };
+  // Eight pairs of digit values, as 16-bit lanes with the high digit in the
+  // low byte, to 16 * high + low in each lane: the high digit moved to the
+  // lane's bits 4-7, the low digit to bits 0-3.
+  const auto pairValues = [&](__m128i digits) PRNSTAT_SSE2_HELPER {
+    return _mm_or_si128(_mm_srli_epi16(_mm_slli_epi16(digits, 8), 4), _mm_srli_epi16(digits, 8));
+  };
+  // Each step decodes 8 or 16 pairs from pair `at` on and returns the misfit
+  // bytes of their characters, OR-ed together.
+  const auto stepOfEight = [&](std::size_t at) PRNSTAT_SSE2_HELPER {
+    const DigitValues digits = sixteenDigitValues(2 * at);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[at]),
+                     _mm_packus_epi16(pairValues(digits.values), _mm_setzero_si128()));
+    return digits.misfits;
+  };
+  const auto stepOfSixteen = [&](std::size_t at) PRNSTAT_SSE2_HELPER {
+    const DigitValues first = sixteenDigitValues(2 * at);
+    const DigitValues second = sixteenDigitValues(2 * at + 16);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[at]),
+                     _mm_packus_epi16(pairValues(first.values), pairValues(second.values)));
+    return _mm_or_si128(first.misfits, second.misfits);
+  };
+
   __m128i misfits = _mm_setzero_si128();
   std::size_t done = 0;
   // Two registers a step need more than the eight vector registers of 32-bit
@@ -113,16 +119,16 @@ PRNSTAT_SSE2_ENTRY bool DecodeHexRunSse2(std::span<const std::uint8_t> text,
   constexpr bool kPairedSteps = sizeof(void*) == 8;
   if (kPairedSteps && size >= 16) {
     for (; done + 8 < size; done += 16) {
-      misfits = _mm_or_si128(misfits, DecodeStep<2>(text, out, std::min(done, size - 16)));
+      misfits = _mm_or_si128(misfits, stepOfSixteen(std::min(done, size - 16)));
     }
   }
   for (; done < size; done += 8) {
-    misfits = _mm_or_si128(misfits, DecodeStep<1>(text, out, std::min(done, size - 8)));
+    misfits = _mm_or_si128(misfits, stepOfEight(std::min(done, size - 8)));
   }
   return _mm_movemask_epi8(_mm_cmpeq_epi8(misfits, _mm_setzero_si128())) == 0xFFFF;
 }
+#undef PRNSTAT_SSE2_HELPER
 #undef PRNSTAT_SSE2_ENTRY
-#undef PRNSTAT_SSE2
 #endif  // PRNSTAT_HAS_SSE2_HEX_DECODER
 
 bool CpuHasSse2() noexcept {

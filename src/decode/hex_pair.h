@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -29,9 +30,10 @@ constexpr bool DecodeHexPair(std::span<const std::uint8_t, 2> text, std::uint8_t
   return ((high | low) & 0xF0) == 0;
 }
 
-// Decoders of out.size() consecutive pairs from `text`, which holds at least
-// 2 * out.size() characters. False when any pair is invalid; `out` is then
-// partly written.
+// Decoders of out.size() consecutive pairs from `text`. Each checks where it
+// is entered that `text` holds exactly two characters for each byte of
+// `out`, and returns false without writing anything when it does not. False
+// also when any pair is invalid; `out` is then partly written.
 using HexRunDecoder = bool (*)(std::span<const std::uint8_t> text,
                                std::span<std::uint8_t> out) noexcept;
 

@@ -1,5 +1,7 @@
 #include "decode/status_packet.h"
 
+#include <optional>
+
 #include "decode/byte_order.h"
 #include "record/block_layout.h"
 #include "record/fill.h"
@@ -8,8 +10,8 @@
 namespace prnstat {
 namespace {
 
-static_assert(kPacketMaxCountA <= kMaxItemsA && kPacketMaxCountC <= kMaxItemsC,
-              "FillItemArrays fills arrays A and C up to its own bounds");
+constexpr ItemBounds kPacketBounds{kPacketMaxCountA, kPacketMaxCountB, kPacketMaxCountC};
+using PacketAreas = BoundedAreas<kPacketBounds>;
 
 // Packet offsets.
 constexpr std::size_t kSignature0 = 0;  // must be 0xFF
@@ -51,7 +53,7 @@ bool HasSignature(std::span<const std::uint8_t> reply) noexcept {
 // The big-endian fields (alert bits, sub-status, both counters) are read in
 // place, turned to host order as they are read; the caller's bytes are never
 // written.
-void MapPacket(StatusInfo& record, const RecordAreas& areas, PacketBytes packet) noexcept {
+void MapPacket(StatusInfo& record, const PacketAreas& areas, PacketBytes packet) noexcept {
   record.printerState = packet[kPrinterState];
   record.statusCode = Load16At<kStatusCode>(packet);
   record.subStatus = LoadBigEndian16At<kSubStatus>(packet);
@@ -62,12 +64,13 @@ void MapPacket(StatusInfo& record, const RecordAreas& areas, PacketBytes packet)
   record.level1 = packet[kLevel1];
   record.level2 = packet[kLevel2];
 
-  FillItemArrays(areas, {.levelsALastFirst = packet.subspan<kLevelsA, kPacketMaxCountA>(),
-                         .statesA = packet[kStatesA],
-                         .levelsB = packet.subspan<kLevelB, kPacketMaxCountB>(),
-                         .code1 = packet.subspan<kCode1Run, kPacketMaxCountC>(),
-                         .rawValues = packet.subspan<kRawValues, kPacketMaxCountC>(),
-                         .code2 = packet.subspan<kCode2Run, kPacketMaxCountC>()});
+  FillItemArrays<kPacketBounds>(areas,
+                                {.levelsALastFirst = packet.subspan<kLevelsA, kPacketMaxCountA>(),
+                                 .statesA = packet[kStatesA],
+                                 .levelsB = packet.subspan<kLevelB, kPacketMaxCountB>(),
+                                 .code1 = packet.subspan<kCode1Run, kPacketMaxCountC>(),
+                                 .rawValues = packet.subspan<kRawValues, kPacketMaxCountC>(),
+                                 .code2 = packet.subspan<kCode2Run, kPacketMaxCountC>()});
   CopyNameText(areas.name, packet.subspan<kName, kNameTextLength>());
 
   StatusDetail& detail = *areas.detail;
@@ -116,13 +119,12 @@ PRNSTAT_STACK_PROTECT std::int32_t ReadPacketStatus(StatusInfo& record,
   if (!HasSignature(reply)) {
     return ERR_BAD_REPLY;
   }
-  if (record.countA > kPacketMaxCountA || record.countB > kPacketMaxCountB ||
-      record.countC > kPacketMaxCountC) {
+  const std::optional<PacketAreas> areas = PacketAreas::Of(record);
+  if (!areas) {
     return ERR_BAD_PARAM;
   }
-  const RecordAreas areas = AreasOfRecord(record);
-  MapPacket(record, areas, reply.first<kPacketLength>());
-  return RemapStatusCode(record, *areas.detail);
+  MapPacket(record, *areas, reply.first<kPacketLength>());
+  return RemapStatusCode(record, *areas->detail);
 }
 
 }  // namespace prnstat

@@ -1,6 +1,8 @@
 #include "decode/zkr_reply.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "decode/byte_order.h"
 #include "decode/hex_pair.h"
@@ -10,8 +12,8 @@
 namespace prnstat {
 namespace {
 
-static_assert(kZkrMaxCountA <= kMaxItemsA && kZkrMaxCountC <= kMaxItemsC,
-              "FillItemArrays fills arrays A and C up to its own bounds");
+constexpr ItemBounds kZkrBounds{kZkrMaxCountA, kZkrMaxCountB, kZkrMaxCountC};
+using ZkrAreas = BoundedAreas<kZkrBounds>;
 
 // Reply offsets.
 constexpr std::size_t kPrefixLength = kZkrPrefix.size();  // 17
@@ -29,7 +31,7 @@ constexpr std::size_t kDetailCode = 5;
 constexpr std::size_t kDetailBits = 10;    // 32-bit
 constexpr std::size_t kDetailValue1 = 14;  // 16-bit
 constexpr std::size_t kDetailValue2 = 16;  // 16-bit
-constexpr std::size_t kName = 20;          // 64 characters, taken from the reply itself
+constexpr std::size_t kName = 20;          // 64 characters, zeroed: taken from the reply itself
 constexpr std::size_t kSecondRun = 84;
 constexpr std::size_t kCounter1 = 85;   // 16-bit
 constexpr std::size_t kCounter2 = 88;   // 16-bit
@@ -53,6 +55,7 @@ constexpr std::size_t kFirstRunPairs = kName;                        // 20
 constexpr std::size_t kSecondRunPairs = kZkrBlockSize - kSecondRun;  // 62
 static_assert(kSecondRunText + 2 * kSecondRunPairs == kZkrReplyLength);
 static_assert(kNameText + kNameTextLength == kSecondRunText);
+static_assert(kName + kNameTextLength == kSecondRun);
 
 // Detail bit 8 marks a detail state of 1 whatever the flag word says.
 constexpr std::uint32_t kDetailStateBit = 0x100;
@@ -139,10 +142,8 @@ std::uint8_t DetailState(std::uint32_t detailBits, std::uint16_t statusFlags) no
   }
 }
 
-void MapZkrBlock(StatusInfo& record, ConstBlockBytes block,
+void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes block,
                  std::span<const std::uint8_t, kNameTextLength> name) noexcept {
-  const RecordAreas areas = AreasOfRecord(record);
-
   record.infoVersion = 1;
   record.auxFlag = 0;
   record.printerState = block[kPrinterState];
@@ -167,12 +168,12 @@ void MapZkrBlock(StatusInfo& record, ConstBlockBytes block,
   record.level1 = block[kLevel1];
   record.level2 = block[kLevel2];
 
-  FillItemArrays(areas, {.levelsALastFirst = block.subspan<kLevelsA, kZkrMaxCountA>(),
-                         .statesA = block[kStatesA],
-                         .levelsB = block.subspan<kLevelsB>(),
-                         .code1 = block.subspan<kCode1Run>(),
-                         .rawValues = block.subspan<kRawValues>(),
-                         .code2 = block.subspan<kCode2Run>()});
+  FillItemArrays<kZkrBounds>(areas, {.levelsALastFirst = block.subspan<kLevelsA, kZkrMaxCountA>(),
+                                     .statesA = block[kStatesA],
+                                     .levelsB = block.subspan<kLevelsB, kZkrMaxCountB>(),
+                                     .code1 = block.subspan<kCode1Run, kZkrMaxCountC>(),
+                                     .rawValues = block.subspan<kRawValues, kZkrMaxCountC>(),
+                                     .code2 = block.subspan<kCode2Run, kZkrMaxCountC>()});
   record.extraValue = 0;
 }
 
@@ -201,6 +202,7 @@ std::int32_t DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply
                     out.subspan<kSecondRun, kSecondRunPairs>())) {
     return ERR_BAD_REPLY;
   }
+  std::ranges::fill(out.subspan<kName, kNameTextLength>(), 0);
   ConvertFieldsArrayBReaches(out);
   return RESULT_OK;
 }
@@ -212,11 +214,11 @@ std::int32_t ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> rep
     return result;
   }
   // Larger counts would take array bytes from beyond the reply's runs.
-  if (record.countA > kZkrMaxCountA || record.countB > kZkrMaxCountB ||
-      record.countC > kZkrMaxCountC) {
+  const std::optional<ZkrAreas> areas = ZkrAreas::Of(record);
+  if (!areas) {
     return ERR_BAD_PARAM;
   }
-  MapZkrBlock(record, block, reply.subspan<kNameText, kNameTextLength>());
+  MapZkrBlock(record, *areas, block, reply.subspan<kNameText, kNameTextLength>());
   return RESULT_OK;
 }
 

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "prnstat.h"
@@ -16,56 +18,95 @@ namespace prnstat {
 static_assert(std::endian::native == std::endian::little,
               "CopyNameText finds the last text byte of a word from its high end");
 
-// The fills take a bound on their element count as a template argument:
-// with a bound (FillItemArrays gives one where it knows it) the loop over the
-// elements is unrolled, so each element's position and shifts are
-// constants; without one, any count. `items.size()` must not exceed the
-// bound; elements beyond it would be left unwritten.
+// The most elements each item array has in one reply form.
+struct ItemBounds {
+  std::size_t a;
+  std::size_t b;
+  std::size_t c;
+};
 
+template <ItemBounds Bounds>
+class BoundedAreas;
+
+// At most Max items: where a fill writes. Made only where the bound holds:
+// from a fixed-extent span of no more than Max items (checked when
+// compiled), or by BoundedAreas::Of after its check of a record's counts.
+// The fills read their sources as fixed-extent spans of Max bytes, so they
+// cannot be handed more elements than their sources hold.
+template <typename Item, std::size_t Max>
+class AtMost {
+ public:
+  template <std::size_t Extent>
+  requires(Extent <= Max) constexpr AtMost(std::span<Item, Extent> items) noexcept
+      : items_(items) {}
+
+  constexpr std::span<Item> Items() const noexcept { return items_; }
+
+ private:
+  template <ItemBounds Bounds>
+  friend class BoundedAreas;
+  struct Checked {};
+  constexpr AtMost(std::span<Item> items, Checked /*unused*/) noexcept : items_(items) {}
+
+  std::span<Item> items_;
+};
+
+// The fills write element i of `items` for each i below items.size().
 // Array A: one element per item, levels[i] for element i, and a 2-bit state
 // from `stateByte`. Element i takes the state bits at shift 0, 6, 4, 2 for
-// i mod 4 = 0, 1, 2, 3. `levels` holds exactly items.size() bytes.
-template <std::size_t MaxCount = std::dynamic_extent>
-inline void FillStateItems(std::span<LevelItem> items, std::span<const std::uint8_t> levels,
+// i mod 4 = 0, 1, 2, 3.
+template <std::size_t Max>
+inline void FillStateItems(AtMost<LevelItem, Max> items, std::span<const std::uint8_t, Max> levels,
                            std::uint8_t stateByte) noexcept;
 
 // Array B: one element per item, levels[i] for element i, state 0.
-// `levels` holds exactly items.size() bytes.
-template <std::size_t MaxCount = std::dynamic_extent>
-inline void FillLevelItems(std::span<LevelItem> items,
-                           std::span<const std::uint8_t> levels) noexcept;
+template <std::size_t Max>
+inline void FillLevelItems(AtMost<LevelItem, Max> items,
+                           std::span<const std::uint8_t, Max> levels) noexcept;
 
 // Array C: element i from code1Source[i], rawValues[i], code2Source[i] and
-// code3Source[i], written whole with its reserved byte 0. Each run holds
-// exactly items.size() bytes.
-template <std::size_t MaxCount = std::dynamic_extent>
-inline void FillValueItems(std::span<ValueItem> items, std::span<const std::uint8_t> code1Source,
-                           std::span<const std::uint8_t> rawValues,
-                           std::span<const std::uint8_t> code2Source,
-                           std::span<const std::uint8_t> code3Source) noexcept;
+// code3Source[i], written whole with its reserved byte 0.
+template <std::size_t Max>
+inline void FillValueItems(AtMost<ValueItem, Max> items,
+                           std::span<const std::uint8_t, Max> code1Source,
+                           std::span<const std::uint8_t, Max> rawValues,
+                           std::span<const std::uint8_t, Max> code2Source,
+                           std::span<const std::uint8_t, Max> code3Source) noexcept;
 
-// The most elements arrays A and C have in either reply form.
-inline constexpr std::size_t kMaxItemsA = 4;
-inline constexpr std::size_t kMaxItemsC = 6;
+// The areas of a record whose item counts are within one reply form's
+// bounds.
+template <ItemBounds Bounds>
+class BoundedAreas {
+ public:
+  // The areas of a record made by this module; empty when any of its counts
+  // is above its bound. The one check of the counts, where a decoder is
+  // entered, made before the areas are placed.
+  static std::optional<BoundedAreas> Of(StatusInfo& record) noexcept;
 
-// Where both reply forms keep the bytes of the three item arrays.
+  AtMost<LevelItem, Bounds.a> itemsA;
+  AtMost<LevelItem, Bounds.b> itemsB;
+  AtMost<ValueItem, Bounds.c> itemsC;
+  StatusDetail* detail;
+  std::span<char, kNameTextSize> name;
+};
+
+// Where a reply form keeps the bytes of the three item arrays: as many bytes
+// for each array as the form has elements at most.
+template <ItemBounds Bounds>
 struct ItemRuns {
-  std::span<const std::uint8_t, kMaxItemsA> levelsALastFirst;  // element 0's level is the last byte
+  std::span<const std::uint8_t, Bounds.a> levelsALastFirst;  // element 0's level is the last byte
   std::uint8_t statesA;
-  std::span<const std::uint8_t> levelsB;
-  std::span<const std::uint8_t> code1;
-  std::span<const std::uint8_t> rawValues;
-  std::span<const std::uint8_t> code2;
+  std::span<const std::uint8_t, Bounds.b> levelsB;
+  std::span<const std::uint8_t, Bounds.c> code1;
+  std::span<const std::uint8_t, Bounds.c> rawValues;
+  std::span<const std::uint8_t, Bounds.c> code2;
 };
 
 // Fills arrays A, B and C from the runs; array C's code3 is 0 in both forms.
-// Each run holds at least as many bytes as its array has elements (the
-// decoders refuse larger counts), arrays A and C have at most kMaxItemsA and
-// kMaxItemsC elements; each fill operation is handed exactly the bytes it
-// fills.
 // Inlined into each decoder, where the runs are fixed places in its bytes.
-[[gnu::always_inline]] inline void FillItemArrays(const RecordAreas& areas,
-                                                  const ItemRuns& runs) noexcept;
+template <ItemBounds Bounds>
+[[gnu::always_inline]] inline void FillItemArrays(const BoundedAreas<Bounds>& areas,
+                                                  const ItemRuns<Bounds>& runs) noexcept;
 
 // Copies the fixed-width text `source` into `destination` without its
 // trailing blanks and NULs, and terminates it with a NUL.
@@ -105,17 +146,22 @@ constexpr unsigned StateShift(std::size_t position) noexcept {
 static_assert(StateShift(0) == 0 && StateShift(1) == 6 && StateShift(2) == 4 &&
               StateShift(3) == 2 && StateShift(4) == 0);
 
-// Calls fill(i) for each position i below `count`. With a bound the loop has
-// a constant trip count and is unrolled.
-template <std::size_t MaxCount, typename Fill>
-[[gnu::always_inline]] inline void ForEachPosition(std::size_t count, Fill fill) noexcept {
-  if constexpr (MaxCount == std::dynamic_extent) {
+// Arrays of at most this many elements (A and C, and B of a packet) have
+// their loop unrolled, so that each element's position and shifts are
+// constants; longer ones (B of a ZKR reply) a plain loop.
+inline constexpr std::size_t kMostUnrolled = 8;
+
+// Calls fill(i) for each position i below items.size().
+template <typename Item, std::size_t Max, typename Fill>
+[[gnu::always_inline]] inline void ForEachPosition(AtMost<Item, Max> items, Fill fill) noexcept {
+  const std::size_t count = items.Items().size();
+  if constexpr (Max > kMostUnrolled) {
     for (std::size_t i = 0; i < count; ++i) {
       fill(i);
     }
   } else {
-#pragma GCC unroll 16
-    for (std::size_t i = 0; i < MaxCount; ++i) {
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < Max; ++i) {
       if (i == count) {
         return;
       }
@@ -126,52 +172,67 @@ template <std::size_t MaxCount, typename Fill>
 
 }  // namespace fill_detail
 
-template <std::size_t MaxCount>
-inline void FillStateItems(std::span<LevelItem> items, std::span<const std::uint8_t> levels,
+template <std::size_t Max>
+inline void FillStateItems(AtMost<LevelItem, Max> items, std::span<const std::uint8_t, Max> levels,
                            std::uint8_t stateByte) noexcept {
-  fill_detail::ForEachPosition<MaxCount>(items.size(), [&](std::size_t i) {
-    items[i] = fill_detail::MakeLevelItem(
+  const std::span<LevelItem> out = items.Items();
+  fill_detail::ForEachPosition(items, [&](std::size_t i) {
+    out[i] = fill_detail::MakeLevelItem(
         i, levels[i], static_cast<std::uint8_t>((stateByte >> fill_detail::StateShift(i)) & 3u));
   });
 }
 
-template <std::size_t MaxCount>
-inline void FillLevelItems(std::span<LevelItem> items,
-                           std::span<const std::uint8_t> levels) noexcept {
-  fill_detail::ForEachPosition<MaxCount>(
-      items.size(), [&](std::size_t i) { items[i] = fill_detail::MakeLevelItem(i, levels[i], 0); });
+template <std::size_t Max>
+inline void FillLevelItems(AtMost<LevelItem, Max> items,
+                           std::span<const std::uint8_t, Max> levels) noexcept {
+  const std::span<LevelItem> out = items.Items();
+  fill_detail::ForEachPosition(
+      items, [&](std::size_t i) { out[i] = fill_detail::MakeLevelItem(i, levels[i], 0); });
 }
 
-template <std::size_t MaxCount>
-inline void FillValueItems(std::span<ValueItem> items, std::span<const std::uint8_t> code1Source,
-                           std::span<const std::uint8_t> rawValues,
-                           std::span<const std::uint8_t> code2Source,
-                           std::span<const std::uint8_t> code3Source) noexcept {
-  fill_detail::ForEachPosition<MaxCount>(items.size(), [&](std::size_t i) {
-    items[i] =
+template <std::size_t Max>
+inline void FillValueItems(AtMost<ValueItem, Max> items,
+                           std::span<const std::uint8_t, Max> code1Source,
+                           std::span<const std::uint8_t, Max> rawValues,
+                           std::span<const std::uint8_t, Max> code2Source,
+                           std::span<const std::uint8_t, Max> code3Source) noexcept {
+  const std::span<ValueItem> out = items.Items();
+  fill_detail::ForEachPosition(items, [&](std::size_t i) {
+    out[i] =
         fill_detail::MakeValueItem(i, code1Source[i], rawValues[i], code2Source[i], code3Source[i]);
   });
 }
 
-inline void FillItemArrays(const RecordAreas& areas, const ItemRuns& runs) noexcept {
-  const std::span<const std::uint8_t, kMaxItemsA> lastFirst = runs.levelsALastFirst;
-  const std::array<std::uint8_t, 4> levelsA{lastFirst[3], lastFirst[2], lastFirst[1], lastFirst[0]};
-  const std::size_t countA = areas.itemsA.size();
-  const std::size_t countB = areas.itemsB.size();
-  const std::size_t countC = areas.itemsC.size();
-  FillStateItems<kMaxItemsA>(areas.itemsA, std::span<const std::uint8_t>(levelsA).first(countA),
-                             runs.statesA);
-  FillLevelItems(areas.itemsB, runs.levelsB.first(countB));
-  constexpr std::array<std::uint8_t, kMaxItemsC> kNoCode3{};
-  FillValueItems<kMaxItemsC>(areas.itemsC, runs.code1.first(countC), runs.rawValues.first(countC),
-                             runs.code2.first(countC),
-                             std::span<const std::uint8_t>(kNoCode3).first(countC));
+template <ItemBounds Bounds>
+inline std::optional<BoundedAreas<Bounds>> BoundedAreas<Bounds>::Of(StatusInfo& record) noexcept {
+  if (record.countA > Bounds.a || record.countB > Bounds.b || record.countC > Bounds.c) {
+    return std::nullopt;
+  }
+  const RecordAreas areas = AreasOfRecord(record);
+  return BoundedAreas{
+      {areas.itemsA, {}}, {areas.itemsB, {}}, {areas.itemsC, {}}, areas.detail, areas.name};
+}
+
+template <ItemBounds Bounds>
+inline void FillItemArrays(const BoundedAreas<Bounds>& areas,
+                           const ItemRuns<Bounds>& runs) noexcept {
+  const std::span<const std::uint8_t, Bounds.a> lastFirst = runs.levelsALastFirst;
+  std::array<std::uint8_t, Bounds.a> levelsA{};
+  for (std::size_t i = 0; i < Bounds.a; ++i) {
+    levelsA[i] = lastFirst[Bounds.a - 1 - i];
+  }
+  FillStateItems(areas.itemsA, std::span<const std::uint8_t, Bounds.a>(levelsA), runs.statesA);
+  FillLevelItems(areas.itemsB, runs.levelsB);
+  constexpr std::array<std::uint8_t, Bounds.c> kNoCode3{};
+  FillValueItems(areas.itemsC, runs.code1, runs.rawValues, runs.code2,
+                 std::span<const std::uint8_t, Bounds.c>(kNoCode3));
 }
 
 inline void CopyNameText(std::span<char, kNameTextSize> destination,
                          std::span<const std::uint8_t, kNameTextLength> source) noexcept {
   // Trailing padding is found eight bytes at a time: OR-ing 0x20 into each
   // byte of a word leaves a blank exactly at its blanks and NULs.
+  static_assert(kNameTextSize > kNameTextLength, "room for the NUL after the longest text");
   constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
   static_assert(kNameTextLength % sizeof(std::uint64_t) == 0);
   std::size_t length = source.size();

@@ -1,11 +1,14 @@
 // Condition classification of status code, alert bits and flag word.
 #include "classify/classify.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "classify/condition_tables.h"
 #include "support/case_name.h"
 
 #include "prnstat.h"
@@ -134,6 +137,33 @@ TEST(GetCodeConditionTest, ArgumentsAreTestedInOrderAndNothingIsWrittenOnFailure
   EXPECT_EQ(errorClass, 0);
   EXPECT_EQ(bits, 0u);
 }
+
+// Where the walk of a table stops: at its first end row, wherever that lies,
+// so that a table whose end row is not its last (the compile-time check on
+// CodeConditionTable refuses such a table) is told apart.
+struct EndRowCase {
+  const char* name;
+  std::vector<CodeConditionRow> rows;
+  std::size_t endRow;
+};
+
+class EndRowOfTest : public ::testing::TestWithParam<EndRowCase> {};
+
+TEST_P(EndRowOfTest, IsTheFirstRowWithCodeZero) {
+  const EndRowCase& c = GetParam();
+  EXPECT_EQ(EndRowOf(c.rows), c.endRow);
+}
+
+constexpr CodeConditionRow kRow{2001, kSingleCode, 0x1, 0, 0, 0};
+constexpr CodeConditionRow kEnd{0, 0, 0, 0, 0, 0};
+
+INSTANTIATE_TEST_SUITE_P(Tables, EndRowOfTest,
+                         ::testing::Values(EndRowCase{"Last", {kRow, kRow, kEnd}, 2},
+                                           EndRowCase{"OnlyRow", {kEnd}, 0},
+                                           EndRowCase{"RowsAfterIt", {kRow, kEnd, kRow}, 1},
+                                           EndRowCase{"TwoEndRows", {kRow, kEnd, kEnd}, 1},
+                                           EndRowCase{"None", {kRow, kRow}, 2}),
+                         test::CaseName());
 
 // The tables ClassifyStatus takes against the walks they are made from.
 TEST(AlertConditionsOfTest, AgreesWithTheBitWalkForEveryAlertWord) {

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace prnstat {
 namespace {
+
+PRNSTAT_PRINT_ROWS_BY_NAME
 
 // Reference: the digit's value, or -1, from a plain list of the digits.
 int DigitValue(int c) {
@@ -124,6 +128,38 @@ TEST(DecodeHexRunTest, EveryDecoderStaysInsideTheRun) {
     }
   }
 }
+
+struct SizesCase {
+  const char* name;
+  std::size_t textSize, outSize;
+};
+
+class HexRunSizesTest : public ::testing::TestWithParam<SizesCase> {};
+
+// Each decoder, and the one chosen, checks where it is entered that the text
+// holds exactly two characters for each output byte: any other pair of sizes
+// is refused before a byte is read or written, whatever the characters.
+TEST_P(HexRunSizesTest, EveryDecoderRefusesATextNotTwiceTheOutput) {
+  const SizesCase& c = GetParam();
+  const std::vector<std::uint8_t> text(c.textSize, '7');
+  std::vector<NamedDecoder> decoders = DecodersOfThisCpu();
+  decoders.push_back({"Chosen", &DecodeHexRun});
+  for (const NamedDecoder& named : decoders) {
+    SCOPED_TRACE(named.name);
+    std::vector<std::uint8_t> out(c.outSize, 0xEE);
+    EXPECT_FALSE(named.decoder(text, out));
+    EXPECT_EQ(out, std::vector<std::uint8_t>(c.outSize, 0xEE)) << "written";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, HexRunSizesTest,
+    ::testing::Values(SizesCase{"TextOneShort", 123, 62}, SizesCase{"TextOneLong", 125, 62},
+                      SizesCase{"TextOnePairShort", 122, 62}, SizesCase{"TextOnePairLong", 126, 62},
+                      SizesCase{"OneCharacterPerByte", 19, 19},
+                      SizesCase{"ShortRunTextOneShort", 13, 7}, SizesCase{"NoTextForAByte", 0, 1},
+                      SizesCase{"TextForNoByte", 2, 0}),
+    test::CaseName());
 
 // Every x86 CPU this module meets has SSE2: the choice made at run time must
 // be the SSE2 decoder, also on the 32-bit builds, which are compiled without

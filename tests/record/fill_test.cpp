@@ -2,7 +2,11 @@
 #include "record/fill.h"
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -21,7 +25,7 @@ TEST(FillStateItemsTest, StateBitsFollowTheShiftSequence0642) {
   // 0xE4 = 11 10 01 00: element 0 takes bits 0-1, 1 bits 6-7, 2 bits 4-5, 3 bits 2-3.
   std::array<LevelItem, 4> items{};
   const std::array<std::uint8_t, 4> levels{10, 20, 30, 40};
-  FillStateItems(items, levels, 0xE4);
+  FillStateItems<4>(std::span(items), levels, 0xE4);
   const std::array<std::uint8_t, 4> expectedStates{0, 3, 2, 1};
   for (std::size_t i = 0; i < items.size(); ++i) {
     SCOPED_TRACE(i);
@@ -35,7 +39,7 @@ TEST(FillStateItemsTest, StateBitsFollowTheShiftSequence0642) {
 TEST(FillStateItemsTest, ShiftSequenceRepeatsEveryFourElements) {
   std::array<LevelItem, 9> items{};
   std::array<std::uint8_t, 9> levels{};
-  FillStateItems(items, levels, 0x1B);  // 00 01 10 11
+  FillStateItems<9>(std::span(items), levels, 0x1B);  // 00 01 10 11
   const std::array<std::uint8_t, 9> expectedStates{3, 0, 1, 2, 3, 0, 1, 2, 3};
   for (std::size_t i = 0; i < items.size(); ++i) {
     EXPECT_EQ(items[i].state, expectedStates[i]) << "element " << i;
@@ -45,7 +49,7 @@ TEST(FillStateItemsTest, ShiftSequenceRepeatsEveryFourElements) {
 TEST(FillStateItemsTest, LevelFFIsInvalidAndLevelZeroIsValid) {
   std::array<LevelItem, 3> items{};
   const std::array<std::uint8_t, 3> levels{0x00, 0xFF, 0xFE};
-  FillStateItems(items, levels, 0);
+  FillStateItems<3>(std::span(items), levels, 0);
   EXPECT_EQ(items[0].valid, 1);
   EXPECT_EQ(items[1].valid, 0);
   EXPECT_EQ(items[1].level, 0xFF);
@@ -54,7 +58,8 @@ TEST(FillStateItemsTest, LevelFFIsInvalidAndLevelZeroIsValid) {
 
 TEST(FillStateItemsTest, NoElementsWritesNothing) {
   std::array<LevelItem, 1> items{kUntouchedLevel};
-  FillStateItems(std::span<LevelItem>(items).first(0), std::span<const std::uint8_t>{}, 0xFF);
+  const std::array<std::uint8_t, 1> levels{0x10};
+  FillStateItems<1>(std::span(items).first<0>(), levels, 0xFF);
   EXPECT_EQ(items[0].valid, 0xAA);
 }
 
@@ -63,7 +68,7 @@ TEST(FillLevelItemsTest, StateIsZeroAndIndexIsLowEightBitsOfPosition) {
   std::array<std::uint8_t, 300> levels{};
   levels[0] = 0xFF;
   levels[299] = 7;
-  FillLevelItems(items, levels);
+  FillLevelItems<300>(std::span(items), levels);
   EXPECT_EQ(items[0].valid, 0);
   EXPECT_EQ(items[1].valid, 1);
   EXPECT_EQ(items[299].level, 7);
@@ -83,7 +88,7 @@ TEST_P(FillValueItemsTest, RawValueGivesValidityAndTenfoldValue) {
   const ValueCase& c = GetParam();
   std::array<ValueItem, 1> items{};
   const std::array<std::uint8_t, 1> code1{0x11}, raw{c.raw}, code2{0x22}, code3{0x33};
-  FillValueItems(items, code1, raw, code2, code3);
+  FillValueItems<1>(std::span(items), code1, raw, code2, code3);
   EXPECT_EQ(items[0].valid, c.valid);
   EXPECT_EQ(items[0].value, c.value);
 }
@@ -99,7 +104,7 @@ TEST(FillValueItemsTest, EachElementTakesItsOwnPositionOfEveryRun) {
   const std::array<std::uint8_t, 6> raw{11, 12, 13, 14, 15, 16};
   const std::array<std::uint8_t, 6> code2{21, 22, 23, 24, 25, 26};
   const std::array<std::uint8_t, 6> code3{31, 32, 33, 34, 35, 36};
-  FillValueItems(items, code1, raw, code2, code3);
+  FillValueItems<6>(std::span(items), code1, raw, code2, code3);
   for (std::size_t i = 0; i < items.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(items[i].notFirst, i == 0 ? 0 : 1);
@@ -115,7 +120,7 @@ TEST(FillValueItemsTest, EachElementIsWrittenWholeWithItsReservedByteZero) {
   std::array<ValueItem, 3> items;
   items.fill(ValueItem{0xAA, 0xAA, 0xAAAA, 0xAA, 0xAA, 0xAA, 0xAA});
   const std::array<std::uint8_t, 2> code1{1, 2}, raw{0, 7}, code2{3, 4}, code3{5, 6};
-  FillValueItems(std::span<ValueItem>(items).first(2), code1, raw, code2, code3);
+  FillValueItems<2>(std::span(items).first<2>(), code1, raw, code2, code3);
   EXPECT_EQ(items[0].valid, 0);
   EXPECT_EQ(items[0].value, 0);
   EXPECT_EQ(items[1].value, 70);
@@ -123,6 +128,77 @@ TEST(FillValueItemsTest, EachElementIsWrittenWholeWithItsReservedByteZero) {
   EXPECT_EQ(items[2].valid, 0xAA) << "only the elements handed over are written";
   EXPECT_EQ(items[2].reserved, 0xAA);
 }
+
+// A fill's destination holds at most as many elements as its sources have
+// bytes: made of a fixed-extent span only within its bound, of no other span
+// but through the check of BoundedAreas::Of (below); and a fill refuses, when
+// compiled, a destination whose bound exceeds its sources.
+static_assert(std::is_constructible_v<AtMost<LevelItem, 4>, std::span<LevelItem, 4>>);
+static_assert(std::is_constructible_v<AtMost<LevelItem, 4>, std::span<LevelItem, 0>>);
+static_assert(!std::is_constructible_v<AtMost<LevelItem, 4>, std::span<LevelItem, 5>>);
+static_assert(!std::is_constructible_v<AtMost<LevelItem, 4>, std::span<LevelItem>>);
+static_assert(!std::is_constructible_v<AtMost<ValueItem, 6>, std::span<ValueItem>>);
+
+template <std::size_t ItemsMax, std::size_t SourceBytes>
+concept StateFillable = requires(AtMost<LevelItem, ItemsMax> items,
+                                 std::span<const std::uint8_t, SourceBytes> levels) {
+  FillStateItems(items, levels, 0);
+};
+template <std::size_t ItemsMax, std::size_t SourceBytes>
+concept LevelFillable = requires(AtMost<LevelItem, ItemsMax> items,
+                                 std::span<const std::uint8_t, SourceBytes> levels) {
+  FillLevelItems(items, levels);
+};
+template <std::size_t ItemsMax, std::size_t SourceBytes>
+concept ValueFillable = requires(AtMost<ValueItem, ItemsMax> items,
+                                 std::span<const std::uint8_t, SourceBytes> run) {
+  FillValueItems(items, run, run, run, run);
+};
+static_assert(StateFillable<4, 4> && !StateFillable<5, 4>);
+static_assert(LevelFillable<50, 50> && !LevelFillable<51, 50>);
+static_assert(ValueFillable<6, 6> && !ValueFillable<7, 6>);
+
+struct BoundsCase {
+  const char* name;
+  ItemCounts counts;
+  bool placed;
+};
+
+class BoundedAreasTest : public ::testing::TestWithParam<BoundsCase> {};
+
+// The one check of a record's counts, each just inside and just past its
+// bound; the areas it places are those of the record.
+TEST_P(BoundedAreasTest, PlacesTheAreasOnlyWithinTheBounds) {
+  constexpr ItemBounds kBounds{4, 1, 6};
+  const BoundsCase& c = GetParam();
+  const AreaOffsets offsets = *PlaceAreas(c.counts);
+  std::vector<std::uint64_t> block((offsets.size + 7) / 8);  // aligned for the record
+  auto& record = *reinterpret_cast<StatusInfo*>(block.data());
+  record.countA = c.counts.countA;
+  record.countB = c.counts.countB;
+  record.countC = c.counts.countC;
+  const auto areas = BoundedAreas<kBounds>::Of(record);
+  ASSERT_EQ(areas.has_value(), c.placed);
+  if (!areas) return;
+  const RecordAreas expected = AreasOfRecord(record);
+  EXPECT_EQ(areas->itemsA.Items().data(), expected.itemsA.data());
+  EXPECT_EQ(areas->itemsA.Items().size(), c.counts.countA);
+  EXPECT_EQ(areas->itemsB.Items().data(), expected.itemsB.data());
+  EXPECT_EQ(areas->itemsB.Items().size(), c.counts.countB);
+  EXPECT_EQ(areas->itemsC.Items().data(), expected.itemsC.data());
+  EXPECT_EQ(areas->itemsC.Items().size(), c.counts.countC);
+  EXPECT_EQ(areas->detail, expected.detail);
+  EXPECT_EQ(areas->name.data(), expected.name.data());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, BoundedAreasTest,
+                         ::testing::Values(BoundsCase{"None", {0, 0, 0}, true},
+                                           BoundsCase{"AtTheBounds", {4, 1, 6}, true},
+                                           BoundsCase{"ArrayAOneOver", {5, 1, 6}, false},
+                                           BoundsCase{"ArrayBOneOver", {4, 2, 6}, false},
+                                           BoundsCase{"ArrayCOneOver", {4, 1, 7}, false},
+                                           BoundsCase{"AllFarOver", {1000, 1000, 1000}, false}),
+                         test::CaseName());
 
 struct NameCase {
   const char* name;
