@@ -266,7 +266,8 @@ TEST_F(ZkrReplyTest, DecodeZkrBlockTurnsTheFieldsArrayBReachesToHostOrder) {
   ASSERT_EQ(DecodeZkrBlock(block, image.Encode()), RESULT_OK);
   for (std::size_t i = 0; i < block.size(); ++i) {
     const bool name = i >= zkr_field::kName && i < zkr_field::kName + kNameLength;
-    EXPECT_EQ(block[i], name ? 0xA5 : image.bytes[source[i]]) << "block byte " << i;
+    // The name is read from the reply itself; its place in the block is zero.
+    EXPECT_EQ(block[i], name ? 0 : image.bytes[source[i]]) << "block byte " << i;
   }
 }
 
