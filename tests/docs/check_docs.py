@@ -3,6 +3,8 @@
 - the host guide's version numbers, export table, ordinal range and result
   codes with their meanings, to what the host header and prnstat.def say
   (as printed by header_facts, built from them);
+- the guide's section on records, to the fields of the record structures
+  the host reads: each is named there;
 - the README's table of presets, to CMakePresets.json.
 
 Each check returns the differences it finds as sentences; check_docs_test.py
@@ -17,6 +19,17 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 EXPORT_ROW = re.compile(r"^\| (\d+) \| `(\w+)` \| (\d+) \|$", re.MULTILINE)
 RESULT_ROW = re.compile(r"^\| `((?:RESULT|ERR)_\w+)` \| (-?\d+) \| ([^|]+) \|", re.MULTILINE)
 PRESET_ROW = re.compile(r"^\| `([\w-]+)` \|", re.MULTILINE)
+HEADER = ROOT / "include" / "prnstat.h"
+# The record structures a host reads, which the guide's section 4 describes.
+RECORD_STRUCTURES = ("StatusInfo", "StatusDetail", "LevelItem", "ValueItem")
+
+
+def struct_fields(header):
+    """{structure: [field, ...]} of every `typedef struct` of the header text,
+    in declaration order."""
+    header = re.sub(r"/\*.*?\*/", "", header, flags=re.DOTALL)
+    return {match[1]: re.findall(r"(\w+)\s*(?:\[[^\]]*\])?\s*;", match[2])
+            for match in re.finditer(r"typedef struct (\w+) \{(.*?)\} \1;", header, re.DOTALL)}
 
 
 def read_facts(program):
@@ -77,6 +90,16 @@ def guide_differences(guide, facts):
         found.append(f"the result table {results} differs from PRNSTAT_RESULT_CODES "
                      f"{facts['results']}")
     return found
+
+
+def record_differences(guide, header):
+    """Fields of the record structures (reserved bytes aside) that the guide's
+    section 4 does not name."""
+    records = section(guide, "4. ")
+    fields = struct_fields(header)
+    return [f"the guide's section 4 does not name {structure}.{field}"
+            for structure in RECORD_STRUCTURES for field in fields[structure]
+            if not field.startswith("reserved") and not re.search(rf"\b{field}\b", records)]
 
 
 def readme_differences(readme, presets):

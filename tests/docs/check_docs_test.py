@@ -17,6 +17,7 @@ FACTS = None  # read from the program named on the command line
 GUIDE = (check_docs.ROOT / "docs/host-guide.md").read_text()
 README = (check_docs.ROOT / "README.md").read_text()
 PRESETS = json.loads((check_docs.ROOT / "CMakePresets.json").read_text())
+HEADER = check_docs.HEADER.read_text()
 
 
 class GuideTest(unittest.TestCase):
@@ -42,6 +43,18 @@ class GuideTest(unittest.TestCase):
                 self.assertIn(old, GUIDE)
                 found = check_docs.guide_differences(GUIDE.replace(old, new, 1), FACTS)
                 self.assertTrue(any(named in line for line in found), found)
+
+
+class RecordSectionTest(unittest.TestCase):
+    def test_every_record_field_is_named(self):
+        self.assertEqual(check_docs.record_differences(GUIDE, HEADER), [])
+
+    def test_a_new_field_left_out_of_the_guide_is_found(self):
+        header = HEADER.replace("  uint32_t conditionMask;\n",
+                                "  uint32_t conditionMask;\n  uint16_t tonerHours;\n", 1)
+        self.assertNotEqual(header, HEADER)
+        self.assertEqual(check_docs.record_differences(GUIDE, header),
+                         ["the guide's section 4 does not name StatusInfo.tonerHours"])
 
 
 class ReadmeTest(unittest.TestCase):
