@@ -109,24 +109,43 @@ TEST_P(FieldMapTest, MapsEveryFieldOfTheReply) {
   const auto created = Create(c.reply, c.form);
   ASSERT_EQ(created.result, RESULT_OK);
   const StatusInfo& r = *created.record;
-  EXPECT_EQ(r.infoVersion, 1);
-  EXPECT_EQ(r.auxFlag, 0);
-  EXPECT_EQ(r.printerState, e.printerState);
-  EXPECT_EQ(r.statusCode, e.statusCode);
-  EXPECT_EQ(r.subStatus, e.subStatus);
-  EXPECT_EQ(r.statusFlags, e.statusFlags);
-  EXPECT_EQ(r.alertBits, e.alertBits);
-  EXPECT_EQ(r.counter1, e.counter1);
-  EXPECT_EQ(r.counter2, e.counter2);
-  EXPECT_EQ(r.level1, e.level1);
-  EXPECT_EQ(r.level2, e.level2);
-  EXPECT_EQ(r.extraValue, 0u);
-  EXPECT_EQ(r.conditionMask, e.conditionMask);
-  EXPECT_EQ(r.errorConditionMask, 0u);
-  // No reply byte reaches the reserved header bytes.
-  EXPECT_TRUE(std::ranges::all_of(r.reserved34, [](std::uint8_t b) { return b == 0; }));
-  EXPECT_TRUE(std::ranges::all_of(r.reserved44, [](std::uint8_t b) { return b == 0; }));
-  EXPECT_TRUE(std::ranges::all_of(r.reserved76, [](std::uint8_t b) { return b == 0; }));
+  // Each header field is looked at once, through MAPPED (a field the reply
+  // gives) or PLACED (set from the counts when the block is made), which also
+  // clears it in `rest`: whatever `rest` still holds at the end is a field the
+  // reply reaches that this test does not know.
+  StatusInfo rest = r;
+#define MAPPED(field, value)           \
+  EXPECT_EQ(r.field, value) << #field; \
+  rest.field = {}
+#define PLACED(field) rest.field = {}
+  PLACED(infoSize);
+  PLACED(countA);
+  PLACED(countB);
+  PLACED(countC);
+  PLACED(itemsA);
+  PLACED(itemsB);
+  PLACED(itemsC);
+  PLACED(detail);
+  PLACED(name);
+  MAPPED(infoVersion, 1);
+  MAPPED(auxFlag, 0);
+  MAPPED(printerState, e.printerState);
+  MAPPED(statusCode, e.statusCode);
+  MAPPED(subStatus, e.subStatus);
+  MAPPED(statusFlags, e.statusFlags);
+  MAPPED(alertBits, e.alertBits);
+  MAPPED(counter1, e.counter1);
+  MAPPED(counter2, e.counter2);
+  MAPPED(level1, e.level1);
+  MAPPED(level2, e.level2);
+  MAPPED(extraValue, 0u);
+  MAPPED(conditionMask, e.conditionMask);
+  MAPPED(errorConditionMask, 0u);
+#undef MAPPED
+#undef PLACED
+  // No reply byte reaches the reserved header bytes, nor any other.
+  const auto* left = reinterpret_cast<const std::uint8_t*>(&rest);
+  for (std::size_t i = 0; i < sizeof rest; ++i) EXPECT_EQ(left[i], 0) << "header byte " << i;
 
   const StatusDetail& d = Detail(r);
   EXPECT_EQ(d.code, e.detailCode);
