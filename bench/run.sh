@@ -155,9 +155,9 @@ for name, label in (("BM_CreateZkr", "zkr"), ("BM_CreatePacket", "packet")):
     print(f"  {label:<7} {on_linux:>8.1f} {times}"
           f"   {count_linux:>8} {count_win32:>8} {count_win32 / count_linux:>14.2f}")
 if not win32_timed:
-    print("  (n/a: win32 ran under Wine emulated by qemu-i386, as this machine's kernel runs no")
-    print("   32-bit code; its times are the emulator's, not the CPU's, so no win32 time or time")
-    print("   ratio is given, and only the instruction counts compare)")
+    print("  (n/a: win32 ran under Wine emulated by qemu-i386, as it must where the kernel runs")
+    print("   no 32-bit code; its times are the emulator's, not the CPU's, so no win32 time or")
+    print("   time ratio is given, and only the instruction counts compare)")
 if disagree:
     print(f"bench/run.sh: the plugin and callgrind disagree on {', '.join(disagree)}",
           file=sys.stderr)
