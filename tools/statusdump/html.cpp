@@ -9,6 +9,7 @@
 
 #include "byte_text.h"
 #include "page_assets.h"
+#include "render.h"
 #include "reply_map.h"
 
 namespace statusdump {
@@ -45,12 +46,6 @@ std::string TintClass(const std::string& role) {
 
 std::string Attribute(const char* name, const std::string& value) {
   return std::string(" ") + name + "=\"" + HtmlEscaped(value) + "\"";
-}
-
-std::string Joined(const Json& names, const char* between) {
-  std::string out;
-  for (const Json& name : names) out += (out.empty() ? "" : between) + name.get<std::string>();
-  return out;
 }
 
 // A value of a field as the page shows it: text quoted, numbers in decimal
@@ -133,7 +128,7 @@ std::string GridHtml(const PageReply& reply) {
         if (run.hex) classes += " hx";
       }
       std::string attributes = Attribute("class", classes) + " data-offset=\"" + std::to_string(i) +
-                               "\" role=\"option\"";
+                               R"(" role="option")";
       if (!refused) {
         attributes += " data-run=\"" + std::to_string(run.run) + "\"";
         if (!run.fields.empty()) attributes += Attribute("data-fields", run.fields);
@@ -150,8 +145,8 @@ std::string GridHtml(const PageReply& reply) {
       text += "<span" + Attribute("class", refused ? "c" : "c " + TintClass(run.role)) +
               " data-char=\"" + std::to_string(i) + "\">" + CharHtml(bytes[i]) + "</span>";
     }
-    out << "<div class=\"row\"><span class=\"off\">" << row << "</span><span class=\"hex\">" << hex
-        << "</span><span class=\"txt\">" << text << "</span></div>\n";
+    out << R"(<div class="row"><span class="off">)" << row << R"(</span><span class="hex">)" << hex
+        << R"(</span><span class="txt">)" << text << "</span></div>\n";
     if (failing >= row && failing < end) out << FailingNote(failure);
   }
   if (refused && failing >= bytes.size()) out << FailingNote(failure);
@@ -165,7 +160,7 @@ std::string LegendHtml(const Json& explained) {
     counts[run["role"].get<std::string>()] +=
         run["last"].get<std::size_t>() - run["first"].get<std::size_t>() + 1;
   }
-  std::string html = "<ul class=\"legend\" aria-label=\"byte roles\">";
+  std::string html = R"(<ul class="legend" aria-label="byte roles">)";
   for (const Tint& tint : kTints) {
     const std::string role = RoleName(tint.role);
     const auto count = counts.find(role);
@@ -188,12 +183,6 @@ std::string RunsHtml(const Json& explained) {
   std::size_t index = 0;
   for (const Json& run : explained["runs"]) {
     const std::string role = run["role"].get<std::string>();
-    std::string pairs;
-    if (run.contains("hexRun")) {
-      const Json& p = run["pairs"];
-      pairs = "run " + run["hexRun"].dump() +
-              (p[0] == p[1] ? " pair " + p[0].dump() : " pairs " + p[0].dump() + "-" + p[1].dump());
-    }
     std::string lands;
     for (const Json& field : run.value("fields", Json::array())) {
       lands += std::string(lands.empty() ? "" : ", ") + "<span" +
@@ -208,7 +197,7 @@ std::string RunsHtml(const Json& explained) {
     out << "<tr data-run=\"" << index++ << "\"" << Attribute("data-also", Joined(also, " "))
         << "><td>" << run["first"] << "-" << run["last"] << "</td><td class=\"raw\">"
         << HtmlEscaped(raw) << "</td><td><span class=\"sw " << TintClass(role) << "\"></span>"
-        << HtmlEscaped(role) << "</td><td>" << pairs << "</td><td class=\"mono\">"
+        << HtmlEscaped(role) << "</td><td>" << HexPairs(run) << "</td><td class=\"mono\">"
         << HtmlEscaped(run.value("decoded", "")) << "</td><td>" << lands << "</td><td>"
         << HtmlEscaped(Joined(also, ", ")) << "</td><td>"
         << HtmlEscaped(run.contains("refusedWith") ? Joined(run["refusedWith"], ", ") : "accepted")
@@ -279,7 +268,7 @@ std::string RecordHtml(const Json& record) {
     } else if (value.is_object()) {
       areas += "<div class=\"part\"><h3>" + key + "</h3>\n<table class=\"fields\">\n";
       for (const auto& [member, memberValue] : value.items()) {
-        areas += FieldRow(key + "." + member, member, memberValue);
+        areas += FieldRow(std::string(key).append(".").append(member), member, memberValue);
       }
       areas += "</table></div>\n";
     } else if (value.is_array()) {
@@ -310,12 +299,11 @@ std::string ReplyHtml(const PageReply& reply, std::size_t number) {
   const Json& e = reply.explained;
   const bool accepted = e["result"]["code"].get<std::int32_t>() == 0;
   std::ostringstream out;
-  out << "<section class=\"reply\" id=\"reply-" << number << "\""
+  out << R"(<section class="reply" id="reply-)" << number << '"'
       << Attribute("data-file", e["file"].get<std::string>()) << ">\n<h2>"
       << HtmlEscaped(e["file"].get<std::string>()) << "</h2>\n<p class=\"facts\">"
       << e["form"].get<std::string>() << " reply, " << e["length"] << " bytes, counts "
-      << Joined(Json::array({e["counts"][0].dump(), e["counts"][1].dump(), e["counts"][2].dump()}),
-                ",")
+      << e["counts"][0] << "," << e["counts"][1] << "," << e["counts"][2]
       << " <span class=\"result " << (accepted ? "ok" : "bad") << "\">"
       << (accepted ? "&#x2713; " : "&#x2717; ") << e["result"]["name"].get<std::string>() << " ("
       << e["result"]["code"] << ")</span>";
@@ -326,7 +314,7 @@ std::string ReplyHtml(const PageReply& reply, std::size_t number) {
   }
   out << "<div class=\"panes\">\n<div class=\"bytes\">\n<h3>Bytes</h3>\n"
       << LegendHtml(e) << GridHtml(reply)
-      << "<div class=\"inspector\" aria-live=\"polite\"><p class=\"hint\">"
+      << R"(<div class="inspector" aria-live="polite"><p class="hint">)"
       << (accepted ? "Select a byte (pointer, or arrow keys in the grid) or a record field."
                    : "The failing byte is marked; select any byte to see its offset.")
       << "</p><dl></dl></div>\n</div>\n<div class=\"record\">\n"
