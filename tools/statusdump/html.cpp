@@ -154,11 +154,19 @@ std::string GridHtml(const PageReply& reply) {
   return out.str();
 }
 
+// Each role with its tint and how many bytes have it; none for a refused
+// reply, whose bytes have no roles.
 std::string LegendHtml(const Json& explained) {
+  if (!explained.contains("runs")) {
+    return "<p class=\"none\">The module refused the reply: its bytes land nowhere and have no "
+           "roles.</p>\n";
+  }
   std::map<std::string, std::size_t> counts;
-  for (const Json& run : explained.value("runs", Json::array())) {
+  bool hexRuns = false;
+  for (const Json& run : explained["runs"]) {
     counts[run["role"].get<std::string>()] +=
         run["last"].get<std::size_t>() - run["first"].get<std::size_t>() + 1;
+    hexRuns = hexRuns || run.contains("hexRun");
   }
   std::string html = R"(<ul class="legend" aria-label="byte roles">)";
   for (const Tint& tint : kTints) {
@@ -168,9 +176,7 @@ std::string LegendHtml(const Json& explained) {
             " <span class=\"n\">" + std::to_string(count == counts.end() ? 0 : count->second) +
             "</span></li>";
   }
-  if (explained.contains("runs")) {
-    html += "<li><span class=\"sw hx\"></span>hex pair run (underlined)</li>";
-  }
+  if (hexRuns) html += "<li><span class=\"sw hx\"></span>hex pair run (underlined)</li>";
   return html + "</ul>\n";
 }
 

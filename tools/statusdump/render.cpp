@@ -174,8 +174,9 @@ std::string RenderExplained(const Json& e) {
     range << run["first"] << "-" << run["last"];
     const std::string raw = run.contains("text") ? "\"" + run["text"].get<std::string>() + "\""
                                                  : run["bytes"].get<std::string>();
-    std::string what = run["role"].get<std::string>();
-    if (run.contains("hexRun")) what = HexPairs(run) + ": " + what;
+    std::string what = HexPairs(run);
+    if (!what.empty()) what += ": ";
+    what += run["role"].get<std::string>();
     std::ostringstream line;
     line << "  " << std::left << std::setw(9) << range.str() << " " << std::setw(24)
          << Shorten(raw, 24) << " " << std::setw(36) << what;
