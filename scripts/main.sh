@@ -2,8 +2,9 @@
 # The main job: builds what it shows and nothing else: prnstat.dll, statusdump
 # for Linux and as statusdump.exe, and the SDK archive (no test, no benchmark).
 # Then statusdump shows what the module makes of each sample reply and the
-# model's tables, and statusdump.exe decodes the samples through prnstat.dll
-# under Wine, as a Windows host runs it.
+# model's tables, writes a page for each sample into build/linux64/pages (and
+# says where to open them), and statusdump.exe decodes the samples through
+# prnstat.dll under Wine, as a Windows host runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup/packages.sh main
@@ -30,6 +31,18 @@ echo "== statusdump decode --hex samples/ready-full.zkr.hex"
 echo
 echo "== statusdump tables"
 "$statusdump" tables
+
+# A page to look at for each sample (statusdump explain --html).
+pages=build/linux64/pages
+mkdir -p "$pages"
+echo
+echo "== statusdump explain --html: one page for each sample"
+for sample in samples/*.zkr samples/*.packet samples/*.hex; do
+  hex=()
+  if [[ $sample == *.hex ]]; then hex=(--hex); fi
+  "$statusdump" explain --html "${hex[@]}" "$sample" >"$pages/$(basename "$sample").html"
+  echo "file://$PWD/$pages/$(basename "$sample").html"
+done
 
 # The release archive of the host SDK, from what was just built.
 echo

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """statusdump from the command line: golden JSON for every sample reply, the
 exit codes and messages for bad input, tables --json, explain (golden JSON for
-every sample and for broken replies, golden text for two) and --version.
+every sample and for broken replies, golden text for two, a golden page) and
+--version. check_page_in_browser.py runs the pages.
 
 Usage: check_statusdump.py [RUNNER] STATUSDUMP [--update]   (run from the project root)
 RUNNER, when given, runs the program (scripts/wine-run.sh for statusdump.exe).
@@ -233,6 +234,21 @@ class ExplainTest(unittest.TestCase):
                 result = self.explain(*args, stdin=stdin)
                 check_golden(self, EXPLAINED / (name + ".txt"), text(result.stdout), str)
 
+    def test_page_matches_its_golden_page(self):
+        result = self.explain("--html", "samples/paper-jam.zkr")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        check_golden(self, EXPLAINED / "paper-jam.zkr.html", text(result.stdout), str)
+
+    def test_page_of_several_replies_one_refused(self):
+        result = self.explain("--html", "samples/ready-full.zkr", "-", "samples/low-empty.zkr",
+                              stdin=BROKEN[0][1])
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("-: ERR_BAD_REPLY", result.stderr.decode())
+        page = text(result.stdout)
+        self.assertEqual(page.count('<section class="reply"'), 3)
+        self.assertEqual(page.count(" data-failing="), 1)
+        self.assertIn('data-offset="25" role="option" data-failing="hex digit"', page)
+
     def test_runs_cover_the_reply_in_order(self):
         for path in SAMPLES:
             with self.subTest(sample=path.name):
@@ -264,7 +280,9 @@ class ExplainTest(unittest.TestCase):
 
     def test_usage_errors(self):
         for args in (["no-such-file"], ["samples/ready-full.zkr", "samples/paper-jam.zkr"],
-                     ["--form", "zk", "samples/ready-full.zkr"], []):
+                     ["--form", "zk", "samples/ready-full.zkr"], [],
+                     ["--html", "--json", "samples/ready-full.zkr"],
+                     ["--html", "samples/ready-full.zkr", "no-such-file"]):
             with self.subTest(args=args):
                 self.assertEqual(self.explain(*args).returncode, 2)
 

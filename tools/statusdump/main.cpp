@@ -3,6 +3,7 @@
 //
 //   statusdump decode [--hex] [--form zkr|packet] [--counts A,B,C] [--json] FILE...
 //   statusdump explain [--hex] [--form zkr|packet] [--counts A,B,C] [--json] FILE
+//   statusdump explain --html [--hex] [--form zkr|packet] [--counts A,B,C] FILE...
 //   statusdump tables [--json]
 //   statusdump --version
 //
@@ -23,6 +24,7 @@
 #include "byte_text.h"
 #include "decode.h"
 #include "explain.h"
+#include "html.h"
 #include "names.h"
 #include "record_json.h"
 #include "render.h"
@@ -126,23 +128,57 @@ int Decode(const DecodeOptions& options) {
 }
 
 struct ExplainOptions {
-  std::string file;
+  std::vector<std::string> files;  // one, but for --html
   bool hex = false;
   bool json = false;
+  bool html = false;
   std::optional<Form> form;
   Counts counts = statusdump::kCountsForBothForms;
 };
 
-int Explain(const ExplainOptions& options) {
-  const LoadedReply reply = LoadReply(options.file, options.hex, options.form);
-  if (reply.status != kAllDecoded) return reply.status;
-  Json explained = {{"file", options.file}};
-  explained.update(statusdump::ExplainReply(reply.bytes, reply.form, options.counts));
-  std::cout << (options.json ? explained.dump(2) + "\n" : statusdump::RenderExplained(explained));
+// The explain document of one loaded reply, under the name of its file.
+Json Explained(const std::string& file, const LoadedReply& reply, const Counts& counts) {
+  Json explained = {{"file", file}};
+  explained.update(statusdump::ExplainReply(reply.bytes, reply.form, counts));
+  return explained;
+}
+
+// The status of an explained reply: a refused one is said on standard error.
+int ExplainedStatus(const std::string& file, const Json& explained) {
   const auto result = explained["result"]["code"].get<std::int32_t>();
   if (result == RESULT_OK) return kAllDecoded;
-  ComplainAboutResult(options.file, result);
+  ComplainAboutResult(file, result);
   return kNotDecoded;
+}
+
+int Explain(const ExplainOptions& options) {
+  const std::string& file = options.files.front();
+  const LoadedReply reply = LoadReply(file, options.hex, options.form);
+  if (reply.status != kAllDecoded) return reply.status;
+  const Json explained = Explained(file, reply, options.counts);
+  std::cout << (options.json ? explained.dump(2) + "\n" : statusdump::RenderExplained(explained));
+  return ExplainedStatus(file, explained);
+}
+
+// One page for every reply that could be read; a refused reply has its page
+// too.
+int ExplainPage(const ExplainOptions& options) {
+  int status = kAllDecoded;
+  std::vector<statusdump::PageReply> pages;
+  for (const std::string& file : options.files) {
+    LoadedReply reply = LoadReply(file, options.hex, options.form);
+    if (reply.status != kAllDecoded) {
+      status = std::max(status, reply.status);
+      continue;
+    }
+    Json explained = Explained(file, reply, options.counts);
+    status = std::max(status, ExplainedStatus(file, explained));
+    Json record =
+        statusdump::DecodeReply(reply.bytes, reply.form, options.counts).value("record", Json());
+    pages.push_back({std::move(explained), std::move(reply.bytes), std::move(record)});
+  }
+  if (!pages.empty()) std::cout << statusdump::RenderHtml(pages);
+  return status;
 }
 
 // --form and --counts, as decode and explain both take them.
@@ -180,10 +216,16 @@ int Run(int argc, char** argv) {
   ExplainOptions explain;
   CLI::App* explainCommand = app.add_subcommand(
       "explain", "Show where each run of bytes of one reply lands in the record");
-  explainCommand->add_option("file", explain.file, "Reply file, - for standard input")->required();
+  explainCommand
+      ->add_option("file", explain.files, "Reply file (files with --html), - for standard input")
+      ->required();
   explainCommand->add_flag("--hex", explain.hex, "The file holds hex text of the reply bytes");
   AddFormAndCounts(*explainCommand, explain.form, explain.counts);
-  explainCommand->add_flag("--json", explain.json, "As a JSON document");
+  CLI::Option* explainJson = explainCommand->add_flag("--json", explain.json, "As a JSON document");
+  explainCommand
+      ->add_flag("--html", explain.html,
+                 "As one HTML page for one or more replies (standard output)")
+      ->excludes(explainJson);
 
   bool tablesJson = false;
   CLI::App* tablesCommand = app.add_subcommand("tables", "Show the model tables");
@@ -196,7 +238,14 @@ int Run(int argc, char** argv) {
     return code == 0 ? 0 : kUsageError;
   }
   if (*decodeCommand) return Decode(decode);
-  if (*explainCommand) return Explain(explain);
+  if (*explainCommand) {
+    if (explain.html) return ExplainPage(explain);
+    if (explain.files.size() != 1) {
+      std::cerr << "statusdump: explain: one file (more with --html)\n";
+      return kUsageError;
+    }
+    return Explain(explain);
+  }
   const Json tables = statusdump::TablesJson();
   std::cout << (tablesJson ? tables.dump(2) + "\n" : statusdump::RenderTables(tables));
   return kAllDecoded;

@@ -33,17 +33,25 @@ std::string Shorten(const std::string& text, std::size_t width) {
   return text.size() <= width ? text : text.substr(0, width - 3) + "...";
 }
 
-std::string Joined(const Json& names) {
-  std::string out;
-  for (const Json& name : names) out += (out.empty() ? "" : ", ") + name.get<std::string>();
-  return out;
-}
-
 std::string ValueText(const Json& value) {
   return value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump();
 }
 
 }  // namespace
+
+std::string Joined(const Json& names, const char* between) {
+  std::string out;
+  for (const Json& name : names) out += (out.empty() ? "" : between) + name.get<std::string>();
+  return out;
+}
+
+std::string HexPairs(const Json& run) {
+  if (!run.contains("hexRun")) return "";
+  const Json& pairs = run["pairs"];
+  return "run " + run["hexRun"].dump() +
+         (pairs[0] == pairs[1] ? " pair " + pairs[0].dump()
+                               : " pairs " + pairs[0].dump() + "-" + pairs[1].dump());
+}
 
 std::string RenderDecoded(const std::string& file, const Json& decoded) {
   std::ostringstream out;
@@ -166,15 +174,9 @@ std::string RenderExplained(const Json& e) {
     range << run["first"] << "-" << run["last"];
     const std::string raw = run.contains("text") ? "\"" + run["text"].get<std::string>() + "\""
                                                  : run["bytes"].get<std::string>();
-    std::string what = run["role"].get<std::string>();
-    if (run.contains("hexRun")) {
-      const Json& pairs = run["pairs"];
-      std::string label = "run " + run["hexRun"].dump();
-      label += pairs[0] == pairs[1] ? " pair " + pairs[0].dump()
-                                    : " pairs " + pairs[0].dump() + "-" + pairs[1].dump();
-      label += ": " + what;
-      what = label;
-    }
+    std::string what = HexPairs(run);
+    if (!what.empty()) what += ": ";
+    what += run["role"].get<std::string>();
     std::ostringstream line;
     line << "  " << std::left << std::setw(9) << range.str() << " " << std::setw(24)
          << Shorten(raw, 24) << " " << std::setw(36) << what;

@@ -15,4 +15,11 @@ std::string RenderTables(const Json& tables);
 // An ExplainReply document with "file" added.
 std::string RenderExplained(const Json& explained);
 
+// What the text and the page (html.h) both write.
+// The strings of `names`, `between` each two.
+std::string Joined(const Json& names, const char* between = ", ");
+// "run 1 pair 4", "run 1 pairs 2-3": where a run of an explain document lies
+// in its hex run; empty for a run outside the hex runs.
+std::string HexPairs(const Json& run);
+
 }  // namespace statusdump
