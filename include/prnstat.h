@@ -199,15 +199,15 @@ extern "C" {
 /* Ids of the nine dependency tables for GetDependTableInfo, with the row
  * type of each; PRNSTAT_TABLE_ALL asks for all nine, in id order. */
 #define PRNSTAT_TABLE_ALL (-1)
-#define PRNSTAT_TABLE_CLASSES 1             /* ClassEntry */
-#define PRNSTAT_TABLE_TAGGED_CODES 2        /* TaggedCodeEntry */
-#define PRNSTAT_TABLE_SUB_INDEX_IDS 3       /* SubIndexIdEntry */
-#define PRNSTAT_TABLE_STATUS_CODES 4        /* StatusEntry, one row per code */
-#define PRNSTAT_TABLE_STATUS_SUB_INDEXES 5  /* StatusEntry, one row per sub-index */
-#define PRNSTAT_TABLE_KEYLESS_ENTRY 6       /* StatusEntry, the keyless entry */
-#define PRNSTAT_TABLE_MORE_TAGGED_CODES 7   /* TaggedCodeEntry */
-#define PRNSTAT_TABLE_NUMBER 8              /* NumberEntry */
-#define PRNSTAT_TABLE_ZERO_ROW 9            /* ZeroEntry */
+#define PRNSTAT_TABLE_CLASSES 1            /* ClassEntry */
+#define PRNSTAT_TABLE_TAGGED_CODES 2       /* TaggedCodeEntry */
+#define PRNSTAT_TABLE_SUB_INDEX_IDS 3      /* SubIndexIdEntry */
+#define PRNSTAT_TABLE_STATUS_CODES 4       /* StatusEntry, one row per code */
+#define PRNSTAT_TABLE_STATUS_SUB_INDEXES 5 /* StatusEntry, one row per sub-index */
+#define PRNSTAT_TABLE_KEYLESS_ENTRY 6      /* StatusEntry, the keyless entry */
+#define PRNSTAT_TABLE_MORE_TAGGED_CODES 7  /* TaggedCodeEntry */
+#define PRNSTAT_TABLE_NUMBER 8             /* NumberEntry */
+#define PRNSTAT_TABLE_ZERO_ROW 9           /* ZeroEntry */
 #define PRNSTAT_TABLE_COUNT 9
 
 /* ---- Record layouts ---- */
