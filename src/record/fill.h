@@ -103,10 +103,9 @@ struct ItemRuns {
 };
 
 // Fills arrays A, B and C from the runs; array C's code3 is 0 in both forms.
-// Inlined into each decoder, where the runs are fixed places in its bytes.
 template <ItemBounds Bounds>
-[[gnu::always_inline]] inline void FillItemArrays(const BoundedAreas<Bounds>& areas,
-                                                  const ItemRuns<Bounds>& runs) noexcept;
+inline void FillItemArrays(const BoundedAreas<Bounds>& areas,
+                           const ItemRuns<Bounds>& runs) noexcept;
 
 // Copies the fixed-width text `source` into `destination` without its
 // trailing blanks and NULs, and terminates it with a NUL.
@@ -153,7 +152,7 @@ inline constexpr std::size_t kMostUnrolled = 8;
 
 // Calls fill(i) for each position i below items.size().
 template <typename Item, std::size_t Max, typename Fill>
-[[gnu::always_inline]] inline void ForEachPosition(AtMost<Item, Max> items, Fill fill) noexcept {
+inline void ForEachPosition(AtMost<Item, Max> items, Fill fill) noexcept {
   const std::size_t count = items.Items().size();
   if constexpr (Max > kMostUnrolled) {
     for (std::size_t i = 0; i < count; ++i) {
