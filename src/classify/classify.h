@@ -14,21 +14,14 @@ std::int32_t ClassifyStatus(std::uint16_t statusCode, std::uint16_t alertBits,
                             std::uint16_t statusFlags, std::uint32_t* conditionMask,
                             std::uint32_t* errorConditionMask) noexcept;
 
-// The OR of AlertConditionTable over the set bits of `alertBits`, bit by bit.
-std::int32_t GetAlertConditions(std::uint16_t alertBits, std::uint32_t* mask) noexcept;
-
-// The class and condition bits of the first CodeConditionTable row that
-// matches `statusCode`, found by walking the rows; both 0 when none does.
-std::int32_t GetCodeCondition(std::uint16_t statusCode, std::uint8_t* errorClass,
-                              std::uint32_t* conditionBits) noexcept;
-
-// What GetAlertConditions gives, from two tables made of AlertConditionTable
-// at compile time, one per byte of `alertBits`.
+// The OR of AlertConditionTable over the set bits of `alertBits`, from two
+// tables made of it at compile time, one per byte of `alertBits`.
 std::uint32_t AlertConditionsOf(std::uint16_t alertBits) noexcept;
 
-// What GetCodeCondition gives for a non-zero code, from a table made of
-// CodeConditionTable at compile time that holds for each code the rows cover
-// the first row that matches it.
+// The class and condition bits of the first CodeConditionTable row that
+// matches a non-zero `statusCode` (both 0 when none does), from a table made
+// of CodeConditionTable at compile time that holds for each code the rows
+// cover the first row that matches it.
 struct CodeCondition {
   std::uint8_t errorClass = 0;
   std::uint32_t bits = 0;

@@ -63,6 +63,23 @@ struct CodeConditionRow {
 
 inline constexpr std::int32_t kSingleCode = -1;
 
+// Whether the row covers `code`: its one code, or a code of its range.
+constexpr bool RowMatches(const CodeConditionRow& row, std::int32_t code) noexcept {
+  if (row.lowCode == code) {
+    return true;
+  }
+  if (row.highCode == kSingleCode) {
+    return false;
+  }
+  return row.lowCode <= code && code <= row.highCode;
+}
+
+// The row's condition bits for a code it matches.
+constexpr std::uint32_t RowConditionBits(const CodeConditionRow& row, std::int32_t code) noexcept {
+  return row.fieldMask != 0 ? (static_cast<std::uint32_t>(code) & row.fieldMask) << row.fieldShift
+                            : row.conditionBits;
+}
+
 // Walked from the first row; the row with lowCode 0 ends it.
 inline constexpr std::array<CodeConditionRow, 16> CodeConditionTable = {{
     {2001, kSingleCode, 0x00000001, 0x0000, 0, 0},

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "interface/platform.h"
+#include "record/stack_protect.h"
 
 extern "C" {
 // The names the compiler's protector code uses. Until the entry routine
@@ -29,7 +30,7 @@ namespace prnstat {
 
 // Runs before any protected function of the module has a frame, and keeps
 // no guard copy of its own: the guard changes under it.
-[[gnu::no_stack_protector]] void SeedStackGuard() noexcept {
+PRNSTAT_NO_STACK_PROTECT void SeedStackGuard() noexcept {
   FILETIME time{};
   GetSystemTimeAsFileTime(&time);
   LARGE_INTEGER counter{};

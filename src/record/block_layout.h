@@ -41,57 +41,21 @@ struct AreaOffsets {
   std::uint32_t size;
 };
 
-namespace layout_detail {
-
-// The area offsets and block size for given counts, summed in `Offset`.
-template <typename Offset>
-struct Placement {
-  Offset itemsA, itemsB, itemsC, detail, name, size;
-};
-
-template <typename Offset>
-constexpr Placement<Offset> Place(ItemCounts counts) noexcept {
-  Placement<Offset> at{};
-  at.itemsA = kHeaderSize;
-  at.itemsB = at.itemsA + Offset{sizeof(LevelItem)} * counts.countA;
-  at.itemsC = at.itemsB + Offset{sizeof(LevelItem)} * counts.countB;
-  at.detail = at.itemsC + Offset{sizeof(ValueItem)} * counts.countC;
-  at.name = at.detail + Offset{sizeof(StatusDetail)} * detailCount;
-  at.size = at.name + kNameTextSize;
-  return at;
-}
-
-template <typename Offset>
-constexpr AreaOffsets Narrowed(const Placement<Offset>& at) noexcept {
-  return {static_cast<std::uint32_t>(at.itemsA), static_cast<std::uint32_t>(at.itemsB),
-          static_cast<std::uint32_t>(at.itemsC), static_cast<std::uint32_t>(at.detail),
-          static_cast<std::uint32_t>(at.name),   static_cast<std::uint32_t>(at.size)};
-}
-
-// Counts below this keep every sum far inside 32 bits.
-inline constexpr std::uint32_t kSmallCount = 1u << 26;
-static_assert(Place<std::uint64_t>({kSmallCount - 1, kSmallCount - 1, kSmallCount - 1}).size <=
-              UINT32_MAX);
-
-}  // namespace layout_detail
-
-// Places the areas for the given counts. Empty when the block size does not
-// fit in 32 bits. 64-bit targets sum any counts in single instructions; on
-// 32-bit targets 64-bit sums take several, so there the counts any host sets
-// in practice are summed in 32 bits and only larger ones in 64.
+// Places the areas for the given counts, summed in 64 bits. Empty when the
+// block size does not fit in 32 bits.
 constexpr std::optional<AreaOffsets> PlaceAreas(ItemCounts counts) noexcept {
-  using layout_detail::Narrowed;
-  using layout_detail::Place;
-  constexpr bool kNarrowTarget = sizeof(std::size_t) < sizeof(std::uint64_t);
-  if (kNarrowTarget &&
-      (counts.countA | counts.countB | counts.countC) < layout_detail::kSmallCount) {
-    return Narrowed(Place<std::uint32_t>(counts));
-  }
-  const auto wide = Place<std::uint64_t>(counts);
-  if (wide.size > UINT32_MAX) {
+  const std::uint64_t itemsA = kHeaderSize;
+  const std::uint64_t itemsB = itemsA + std::uint64_t{sizeof(LevelItem)} * counts.countA;
+  const std::uint64_t itemsC = itemsB + std::uint64_t{sizeof(LevelItem)} * counts.countB;
+  const std::uint64_t detail = itemsC + std::uint64_t{sizeof(ValueItem)} * counts.countC;
+  const std::uint64_t name = detail + std::uint64_t{sizeof(StatusDetail)} * detailCount;
+  const std::uint64_t size = name + kNameTextSize;
+  if (size > UINT32_MAX) {
     return std::nullopt;
   }
-  return Narrowed(wide);
+  return AreaOffsets{static_cast<std::uint32_t>(itemsA), static_cast<std::uint32_t>(itemsB),
+                     static_cast<std::uint32_t>(itemsC), static_cast<std::uint32_t>(detail),
+                     static_cast<std::uint32_t>(name),   static_cast<std::uint32_t>(size)};
 }
 
 static_assert(PlaceAreas({0, 0, 0})->size == 285);

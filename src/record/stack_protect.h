@@ -17,3 +17,15 @@
 #ifndef PRNSTAT_STACK_PROTECT
 #define PRNSTAT_STACK_PROTECT
 #endif
+
+// PRNSTAT_NO_STACK_PROTECT: keeps the stack protector off a function that
+// changes the guard, wherever the compiler knows the attribute (clang, which
+// builds only the Linux fuzz targets and lints, does not spell it so).
+#if defined(__has_cpp_attribute)
+#if __has_cpp_attribute(gnu::no_stack_protector)
+#define PRNSTAT_NO_STACK_PROTECT [[gnu::no_stack_protector]]
+#endif
+#endif
+#ifndef PRNSTAT_NO_STACK_PROTECT
+#define PRNSTAT_NO_STACK_PROTECT
+#endif

@@ -1,6 +1,7 @@
 // Condition classification of status code, alert bits and flag word.
 #include "classify/classify.h"
 
+#include <bit>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -17,6 +18,31 @@ namespace prnstat {
 namespace {
 
 PRNSTAT_PRINT_ROWS_BY_NAME
+
+// The walks the compile-time tables are made to agree with: the OR of
+// AlertConditionTable over the set bits of `alertBits`, bit by bit, and the
+// first CodeConditionTable row that matches `statusCode`, row by row up to
+// the end row.
+std::uint32_t WalkAlertBits(std::uint16_t alertBits) {
+  std::uint32_t conditions = 0;
+  for (unsigned bits = alertBits; bits != 0; bits &= bits - 1) {  // each set bit, lowest first
+    conditions |= AlertConditionTable[static_cast<unsigned>(std::countr_zero(bits))];
+  }
+  return conditions;
+}
+
+CodeCondition WalkCodeRows(std::uint16_t statusCode) {
+  const std::int32_t code = statusCode;
+  for (const CodeConditionRow& row : CodeConditionTable) {
+    if (row.lowCode == 0) {
+      break;
+    }
+    if (RowMatches(row, code)) {
+      return {row.errorClass, RowConditionBits(row, code)};
+    }
+  }
+  return {};
+}
 
 struct ClassifyCase {
   const char* name;
@@ -110,32 +136,23 @@ TEST(ClassifyStatusTest, OnlyDefinedConditionBitsAreEverRaised) {
   }
 }
 
-TEST(GetAlertConditionsTest, EachAlertBitRaisesItsCondition) {
+TEST(AlertConditionsOfTest, EachAlertBitRaisesItsCondition) {
   const std::uint32_t expected[16] = {0x100, 0x10000, 0x20000,  0x40000, 0x80000, 0x1,
                                       0x1,   0x2,     0x4,      0x8,     0x100,   0x200,
                                       0x400, 0x800,   0x800000, 0x100000};
   for (int bit = 0; bit < 16; ++bit) {
-    std::uint32_t mask = 0xFFFFFFFF;
-    ASSERT_EQ(GetAlertConditions(static_cast<std::uint16_t>(1u << bit), &mask), RESULT_OK);
-    EXPECT_EQ(mask, expected[bit]) << "alert bit " << bit;
+    EXPECT_EQ(AlertConditionsOf(static_cast<std::uint16_t>(1u << bit)), expected[bit])
+        << "alert bit " << bit;
   }
-  EXPECT_EQ(GetAlertConditions(0xFFFF, nullptr), ERR_BAD_PARAM);
 }
 
-TEST(GetCodeConditionTest, ArgumentsAreTestedInOrderAndNothingIsWrittenOnFailure) {
-  std::uint8_t errorClass = 0xAA;
-  std::uint32_t bits = 0xAAAAAAAA;
-  EXPECT_EQ(GetCodeCondition(0, &errorClass, &bits), ERR_BAD_PARAM);
-  EXPECT_EQ(GetCodeCondition(4001, nullptr, &bits), ERR_BAD_PARAM);
-  EXPECT_EQ(GetCodeCondition(4001, &errorClass, nullptr), ERR_BAD_PARAM);
-  EXPECT_EQ(errorClass, 0xAA);
-  EXPECT_EQ(bits, 0xAAAAAAAAu);
-  EXPECT_EQ(GetCodeCondition(4001, &errorClass, &bits), RESULT_OK);
-  EXPECT_EQ(errorClass, 1);
-  EXPECT_EQ(bits, 1u);
-  EXPECT_EQ(GetCodeCondition(5, &errorClass, &bits), RESULT_OK);  // no row: both cleared
-  EXPECT_EQ(errorClass, 0);
-  EXPECT_EQ(bits, 0u);
+TEST(CodeConditionOfTest, ClassAndBitsOfTheMatchingRowOrNone) {
+  const CodeCondition matched = CodeConditionOf(4001);
+  EXPECT_EQ(matched.errorClass, 1);
+  EXPECT_EQ(matched.bits, 1u);
+  const CodeCondition none = CodeConditionOf(5);  // no row: both 0
+  EXPECT_EQ(none.errorClass, 0);
+  EXPECT_EQ(none.bits, 0u);
 }
 
 // Where the walk of a table stops: at its first end row, wherever that lies,
@@ -168,20 +185,18 @@ INSTANTIATE_TEST_SUITE_P(Tables, EndRowOfTest,
 // The tables ClassifyStatus takes against the walks they are made from.
 TEST(AlertConditionsOfTest, AgreesWithTheBitWalkForEveryAlertWord) {
   for (std::uint32_t bits = 0; bits <= 0xFFFF; ++bits) {
-    std::uint32_t walked = 0xDEADBEEF;
-    ASSERT_EQ(GetAlertConditions(static_cast<std::uint16_t>(bits), &walked), RESULT_OK);
-    ASSERT_EQ(AlertConditionsOf(static_cast<std::uint16_t>(bits)), walked) << bits;
+    ASSERT_EQ(AlertConditionsOf(static_cast<std::uint16_t>(bits)),
+              WalkAlertBits(static_cast<std::uint16_t>(bits)))
+        << bits;
   }
 }
 
 TEST(CodeConditionOfTest, AgreesWithTheRowWalkForEveryStatusCode) {
   for (std::uint32_t code = 1; code <= 0xFFFF; ++code) {
-    std::uint8_t errorClass = 0xAA;
-    std::uint32_t bits = 0xAAAAAAAA;
-    ASSERT_EQ(GetCodeCondition(static_cast<std::uint16_t>(code), &errorClass, &bits), RESULT_OK);
+    const CodeCondition walked = WalkCodeRows(static_cast<std::uint16_t>(code));
     const CodeCondition looked = CodeConditionOf(static_cast<std::uint16_t>(code));
-    ASSERT_EQ(looked.errorClass, errorClass) << code;
-    ASSERT_EQ(looked.bits, bits) << code;
+    ASSERT_EQ(looked.errorClass, walked.errorClass) << code;
+    ASSERT_EQ(looked.bits, walked.bits) << code;
   }
 }
 
@@ -195,17 +210,14 @@ TEST(ClassifyStatusTest, AgreesWithTheWalksOverCodesAlertsAndFlags) {
       const std::int32_t result =
           ClassifyStatus(static_cast<std::uint16_t>(code), alerts,
                          static_cast<std::uint16_t>(flags), &mask, &errorMask);
-      std::uint32_t alertMask = 0, codeBits = 0;
-      std::uint8_t errorClass = 0;
-      GetAlertConditions(alerts, &alertMask);
+      const std::uint32_t alertMask = WalkAlertBits(alerts);
       if (code == 0) {
         ASSERT_EQ(result, ERR_BAD_PARAM);
         ASSERT_EQ(mask, alertMask);
         ASSERT_EQ(errorMask, 0u);
         continue;
       }
-      ASSERT_EQ(GetCodeCondition(static_cast<std::uint16_t>(code), &errorClass, &codeBits),
-                RESULT_OK);
+      const auto [errorClass, codeBits] = WalkCodeRows(static_cast<std::uint16_t>(code));
       std::uint32_t expectedError = errorClass != 0 ? codeBits : 0;
       if (code == 4236 && flags >= 0x6000 && flags <= 0x7FFF) {
         expectedError |= (flags & 0xFu) | ((flags & 0xF0u) << 4) | ((flags & 0xF00u) << 8);
