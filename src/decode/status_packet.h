@@ -9,12 +9,13 @@
 
 namespace prnstat {
 
-inline constexpr std::size_t kPacketLength = 251;  // bytes read; the rest is ignored
+inline constexpr std::size_t kPacketLength =
+    PRNSTAT_PACKET_REPLY_LENGTH;  // bytes read; the rest is ignored
 
 // Most elements a packet carries for each array.
-inline constexpr std::uint32_t kPacketMaxCountA = 4;
-inline constexpr std::uint32_t kPacketMaxCountB = 1;
-inline constexpr std::uint32_t kPacketMaxCountC = 6;
+inline constexpr std::uint32_t kPacketMaxCountA = PRNSTAT_PACKET_MAX_COUNT_A;
+inline constexpr std::uint32_t kPacketMaxCountB = PRNSTAT_PACKET_MAX_COUNT_B;
+inline constexpr std::uint32_t kPacketMaxCountC = PRNSTAT_PACKET_MAX_COUNT_C;
 
 // Decodes a binary status packet into the fresh, zero-filled `record`, whose
 // counts and pointers are already placed. Reads the first 251 bytes where

@@ -13,15 +13,17 @@
 
 namespace prnstat {
 
-inline constexpr std::string_view kZkrPrefix = "@ZKR STATUS CODE=";
-inline constexpr std::size_t kZkrReplyLength = 245;  // bytes read; the rest is ignored
+// The host header says these to hosts; the decoder takes them from there.
+inline constexpr std::string_view kZkrPrefix = PRNSTAT_ZKR_PREFIX;
+inline constexpr std::size_t kZkrReplyLength =
+    PRNSTAT_ZKR_REPLY_LENGTH;  // bytes read; the rest is ignored
 inline constexpr std::size_t kZkrBlockSize = 146;
 inline constexpr std::uint8_t kZkrStatusKind = 0x51;  // "Q"
 
 // Most elements a ZKR reply carries for each array.
-inline constexpr std::uint32_t kZkrMaxCountA = 4;
-inline constexpr std::uint32_t kZkrMaxCountB = 50;
-inline constexpr std::uint32_t kZkrMaxCountC = 6;
+inline constexpr std::uint32_t kZkrMaxCountA = PRNSTAT_ZKR_MAX_COUNT_A;
+inline constexpr std::uint32_t kZkrMaxCountB = PRNSTAT_ZKR_MAX_COUNT_B;
+inline constexpr std::uint32_t kZkrMaxCountC = PRNSTAT_ZKR_MAX_COUNT_C;
 
 using ZkrBlock = std::array<std::uint8_t, kZkrBlockSize>;
 

@@ -17,7 +17,7 @@
 namespace prnstat {
 
 inline constexpr std::uint32_t kHeaderSize = sizeof(StatusInfo);
-inline constexpr std::uint32_t kNameTextSize = 65;  // 64 characters and a NUL
+inline constexpr std::uint32_t kNameTextSize = PRNSTAT_NAME_SIZE;  // 64 characters and a NUL
 inline constexpr std::uint32_t kNameTextLength = 64;
 
 // Number of StatusDetail records in every record.

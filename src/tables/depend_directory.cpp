@@ -12,7 +12,7 @@ DependTableExtent ExtentOf(const std::array<Row, N>& table) noexcept {
   return {sizeof(Row), N, table.data()};
 }
 
-constexpr std::int32_t kAllTables = -1;
+constexpr std::int32_t kAllTables = PRNSTAT_TABLE_ALL;
 
 }  // namespace
 

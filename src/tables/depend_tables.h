@@ -25,7 +25,7 @@ extern const std::array<NumberEntry, 1> dependTable8;
 extern std::array<ZeroEntry, 1> dependTable9;  // zero at load; never written by the module
 
 // Number of dependency tables; their ids run from 1.
-inline constexpr std::int32_t kDependTableCount = 9;
+inline constexpr std::int32_t kDependTableCount = PRNSTAT_TABLE_COUNT;
 
 // Where one table lies, how wide its rows are and how many it has.
 struct DependTableExtent {

@@ -180,11 +180,14 @@ struct TableCase {
   std::vector<Words> rows;
 };
 
+// Each table under the header's id for it, with the row type the header names
+// for it (the layout checks hold those types to 12, 8, 20, 68, 4 and 8 bytes).
 std::vector<TableCase> AllTables() {
+  static_assert(PRNSTAT_TABLE_CLASSES == 1 && PRNSTAT_TABLE_ZERO_ROW == PRNSTAT_TABLE_COUNT);
   return {
       {"Table1",
-       1,
-       12,
+       PRNSTAT_TABLE_CLASSES,
+       sizeof(ClassEntry),
        7,
        {{-1, 12, 0x00010001},
         {3000, 11, 0x00010001},
@@ -193,14 +196,22 @@ std::vector<TableCase> AllTables() {
         {3003, 7, 0x00010002},
         {3004, 9, 0x00010002},
         {0, 0, 0}}},
-      {"Table2", 2, 8, 4, {{1, 0x20000001}, {1, 0x10000003}, {1, 0x10000006}, {0, 0}}},
-      {"Table3", 3, 20, 34, kTable3},
-      {"Table4", 4, 68, 49, ExpectedTable4()},
-      {"Table5", 5, 68, 34, ExpectedTable5()},
-      {"Table6", 6, 68, 1, {kKeylessEntry}},
-      {"Table7", 7, 8, 3, {{1, 0x10000006}, {1, 0x20000001}, {0, 0}}},
-      {"Table8", 8, 4, 1, {{4}}},
-      {"Table9", 9, 8, 1, {{0, 0}}},
+      {"Table2",
+       PRNSTAT_TABLE_TAGGED_CODES,
+       sizeof(TaggedCodeEntry),
+       4,
+       {{1, 0x20000001}, {1, 0x10000003}, {1, 0x10000006}, {0, 0}}},
+      {"Table3", PRNSTAT_TABLE_SUB_INDEX_IDS, sizeof(SubIndexIdEntry), 34, kTable3},
+      {"Table4", PRNSTAT_TABLE_STATUS_CODES, sizeof(StatusEntry), 49, ExpectedTable4()},
+      {"Table5", PRNSTAT_TABLE_STATUS_SUB_INDEXES, sizeof(StatusEntry), 34, ExpectedTable5()},
+      {"Table6", PRNSTAT_TABLE_KEYLESS_ENTRY, sizeof(StatusEntry), 1, {kKeylessEntry}},
+      {"Table7",
+       PRNSTAT_TABLE_MORE_TAGGED_CODES,
+       sizeof(TaggedCodeEntry),
+       3,
+       {{1, 0x10000006}, {1, 0x20000001}, {0, 0}}},
+      {"Table8", PRNSTAT_TABLE_NUMBER, sizeof(NumberEntry), 1, {{4}}},
+      {"Table9", PRNSTAT_TABLE_ZERO_ROW, sizeof(ZeroEntry), 1, {{0, 0}}},
   };
 }
 
