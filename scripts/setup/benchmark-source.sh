@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/cache-paths.sh
-source scripts/setup/debian-source.sh
+source scripts/setup/apt.sh
 
 version=$(dpkg-query -W -f='${source:Version}' libbenchmark-dev)
 if [[ -f $PRNSTAT_BENCHMARK_SRC/CMakeLists.txt &&

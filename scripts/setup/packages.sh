@@ -8,6 +8,8 @@
 #     test   everything the test command builds and runs, the main job's too
 #     bench  what bench/run.sh measures with, beyond the test command's
 set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/setup/apt.sh
 
 main=(
   cmake ninja-build g++                       # linux64 statusdump
@@ -52,9 +54,7 @@ for package in $(printf '%s\n' "${wanted[@]}" | sort -u); do
   fi
 done
 if ((${#missing[@]} > 0)); then
-  sudo=""
-  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $prnstat_sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $prnstat_sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

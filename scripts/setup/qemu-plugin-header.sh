@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/cache-paths.sh
-source scripts/setup/debian-source.sh
+source scripts/setup/apt.sh
 
 upstream=$(dpkg-query -W -f='${source:Upstream-Version}' qemu-user)
 upstream=${upstream%%+*}  # 7.2, without Debian's +dfsg

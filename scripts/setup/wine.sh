@@ -13,8 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/cache-paths.sh
-sudo=""
-if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+source scripts/setup/apt.sh
 
 if [[ -e /usr/lib/wine/wine ]]; then
   echo "$0: /usr/lib/wine/wine (32-bit Wine) is installed; this kernel cannot run it." >&2
@@ -22,24 +21,24 @@ if [[ -e /usr/lib/wine/wine ]]; then
   exit 1
 fi
 
-# Downloads the .deb files of the packages named into folder $1.
+# Downloads the .deb files of the packages named into folder $1, made by
+# download_folder.
 download() {
   local folder=$1
   shift
-  if [[ $(id -u) -eq 0 ]] && getent passwd _apt >/dev/null; then chown _apt "$folder"; fi
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $sudo dpkg --add-architecture i386
-    $sudo apt-get update -qq
+    $prnstat_sudo dpkg --add-architecture i386
+    $prnstat_sudo apt-get update -qq
   fi
   if ! (cd "$folder" && apt-get download -qq "$@"); then
-    $sudo apt-get update -qq
+    $prnstat_sudo apt-get update -qq
     (cd "$folder" && apt-get download -qq "$@")
   fi
 }
 
 version=$(dpkg-query -W -f='${Version}' libwine:amd64)
 if [[ ! -f $PRNSTAT_WINE32_DLLS/ntdll.dll ]]; then
-  work=$(mktemp -d)
+  work=$(download_folder)
   trap 'rm -rf "$work"' EXIT
   echo "Unpacking libwine:i386 $version into $PRNSTAT_WINE32_ROOT"
   download "$work" "libwine:i386=$version"
@@ -75,7 +74,7 @@ emulated_stamp="${emulated_packages[*]} $(cat scripts/setup/wine.sh scripts/wine
 if [[ $(scripts/wine-run.sh --probe) == emulated &&
       $(cat "$PRNSTAT_WINE32_EMULATED/.prnstat-stamp" 2>/dev/null) != "$emulated_stamp" ]]; then
   echo "Unpacking the emulated 32-bit Wine into $PRNSTAT_WINE32_EMULATED"
-  work=$(mktemp -d)
+  work=$(download_folder)
   trap 'rm -rf "$work"' EXIT
   download "$work" "${emulated_packages[@]}"
   rm -rf "$PRNSTAT_WINE32_EMULATED"

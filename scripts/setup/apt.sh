@@ -1,6 +1,7 @@
 # shellcheck shell=bash
-# Functions for the set-up scripts that take files from Debian's source
-# packages (benchmark-source.sh, qemu-plugin-header.sh). Sourced.
+# What the set-up scripts share for fetching from Debian's archive: how to
+# run apt-get as root, a folder apt-get can download into, and a source
+# index for apt-get source. Sourced.
 
 if [[ $(id -u) -ne 0 ]]; then prnstat_sudo="sudo"; else prnstat_sudo=""; fi
 
