@@ -18,7 +18,7 @@ namespace prnstat {
 
 inline constexpr std::uint32_t kHeaderSize = sizeof(StatusInfo);
 inline constexpr std::uint32_t kNameTextSize = PRNSTAT_NAME_SIZE;  // 64 characters and a NUL
-inline constexpr std::uint32_t kNameTextLength = 64;
+inline constexpr std::uint32_t kNameTextLength = kNameTextSize - 1;
 
 // Number of StatusDetail records in every record.
 inline constexpr std::uint32_t detailCount = 1;
