@@ -1,13 +1,45 @@
-# 32-bit Windows with Debian's mingw-w64 cross toolchain: the toolchain file
-# the SDK ships for hosts, and what the project's own build adds to it.
-include(${CMAKE_CURRENT_LIST_DIR}/../package/mingw32-toolchain.cmake)
-# The POSIX thread model matters here too: GoogleTest and the threaded tests
-# need std::mutex and std::thread (GCC 12's win32 model has neither).
-# Everything is linked statically, so nothing of it is needed at run time.
+# 32-bit Windows for the project's own binaries (prnstat.dll, statusdump.exe
+# and their tests): clang for the i686-w64-mingw32 target and lld, which write
+# CodeView debug information into PDB files as Windows debuggers read them, on
+# the headers, C runtime and libstdc++ of Debian's mingw-w64 (POSIX thread
+# model: GoogleTest and the threaded tests need std::mutex and std::thread).
+# Hosts build with the SDK's toolchain file (package/mingw32-toolchain.cmake,
+# mingw-w64 gcc), as the package tests do.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(TOOLCHAIN_PREFIX i686-w64-mingw32)
+foreach(language C CXX ASM)
+  set(CMAKE_${language}_COMPILER_TARGET ${TOOLCHAIN_PREFIX})
+endforeach()
+set(CMAKE_C_COMPILER clang)
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_ASM_COMPILER clang)
+set(CMAKE_RC_COMPILER ${TOOLCHAIN_PREFIX}-windres)
+set(CMAKE_OBJDUMP ${TOOLCHAIN_PREFIX}-objdump)
 set(CMAKE_DLLTOOL ${TOOLCHAIN_PREFIX}-dlltool)
+set(CMAKE_FIND_ROOT_PATH /usr/${TOOLCHAIN_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# clang 14 finds mingw-w64's C headers but not the libstdc++ of a gcc whose
+# version folder carries the thread model ("12-posix"): named here, as the
+# library folder that holds libstdc++, libgcc and their start files.
+file(GLOB _gcc_dirs LIST_DIRECTORIES true /usr/lib/gcc/${TOOLCHAIN_PREFIX}/*-posix)
+list(SORT _gcc_dirs COMPARE NATURAL ORDER DESCENDING)
+list(GET _gcc_dirs 0 PRNSTAT_MINGW_GCC_DIR)
+set(_cxx_include ${PRNSTAT_MINGW_GCC_DIR}/include/c++)
+set(CMAKE_CXX_FLAGS_INIT
+    "-nostdinc++ -isystem ${_cxx_include} -isystem ${_cxx_include}/${TOOLCHAIN_PREFIX} -isystem ${_cxx_include}/backward")
+# Everything linked statically with lld, winpthreads included (the POSIX
+# model's libgcc needs it), so nothing but prnstat.dll and system DLLs need be
+# found beside a program. No build time in the images, so that builds are
+# reproducible.
+# lld takes archives in any order, so -lpthread may stand before the objects.
+set(_link "-fuse-ld=lld -L${PRNSTAT_MINGW_GCC_DIR} -static -lpthread -Wl,--no-insert-timestamp")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${_link}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "${_link}")
+
 # Test programs run under Debian's 64-bit Wine through the project's runner,
-# as the linux32 ones run under qemu-i386. They link their runtime in, so
-# nothing but prnstat.dll and system DLLs need to be found beside them.
+# as the linux32 ones run under qemu-i386.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
-# No build time in the images either, so that builds are reproducible.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")

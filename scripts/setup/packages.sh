@@ -13,8 +13,9 @@ source scripts/setup/apt.sh
 
 main=(
   cmake ninja-build g++                       # linux64 statusdump
-  g++-mingw-w64-i686 binutils-mingw-w64-i686  # prnstat.dll, statusdump.exe
-  llvm                                        # prnstat.lib (llvm-dlltool)
+  clang lld                                   # prnstat.dll, statusdump.exe and their PDBs
+  g++-mingw-w64-i686 binutils-mingw-w64-i686  # their headers, C runtime and libstdc++
+  llvm                                        # prnstat.lib (llvm-dlltool), llvm-pdbutil
   python3                                     # the DLL's read-only section, the SDK archive
   libcli11-dev nlohmann-json3-dev             # statusdump's arguments and JSON
   wine64                                      # runs statusdump.exe (WoW64 mode)
@@ -23,10 +24,9 @@ main=(
 test=(
   "${main[@]}"
   googletest                                  # test framework, built from source
-  lld                                         # MSVC-ABI hosts (lld-link)
   python3-pefile binutils                     # checks of the DLL image and the exports
   valgrind                                    # memcheck; instruction budgets (callgrind)
-  clang libclang-rt-14-dev                    # libFuzzer targets with ASan and UBSan
+  libclang-rt-14-dev                          # libFuzzer targets with ASan and UBSan
   libbenchmark-dev libsodium-dev pkg-config   # the benchmark suites, built to keep compiling
   dpkg-dev                                    # unpacks Google Benchmark's source (apt-get source)
   chromium fonts-dejavu-core                  # statusdump's HTML page in a headless browser

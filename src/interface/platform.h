@@ -2,6 +2,8 @@
 // <windows.h>; Linux builds get equivalents of the same meaning.
 #pragma once
 
+#include <cstdint>
+
 #include "prnstat.h"
 
 #if defined(_WIN32)
@@ -10,8 +12,6 @@
 #endif
 #include <windows.h>
 #else
-#include <cstdint>
-
 #define WINAPI PRNSTAT_CALL
 using BOOL = int;
 using DWORD = std::uint32_t;
@@ -29,6 +29,9 @@ namespace prnstat {
 // The instance handle the platform gave the entry routine at process attach.
 HINSTANCE ModuleInstance() noexcept;
 #if defined(_WIN32)
+// The stack protector's guard until the entry routine seeds it, as the image
+// file holds it; a seed never takes this value.
+inline constexpr std::uint32_t kUnseededStackGuard = 0xBB40E64Eu;
 // Seeds the stack protector's guard (stack_guard.cpp); the entry routine
 // calls it first, at process attach.
 void SeedStackGuard() noexcept;

@@ -14,11 +14,6 @@
 #include "interface/platform.h"
 #include "record/stack_protect.h"
 
-namespace {
-// The guard until the entry routine seeds it; a seed never takes this value.
-constexpr std::uintptr_t kUnseededGuard = 0xBB40E64Eu;
-}  // namespace
-
 extern "C" {
 // The names the compiler's protector code uses. Until the entry routine
 // seeds it (and in test programs that link the module's objects, where no
@@ -26,7 +21,7 @@ extern "C" {
 // Marked used: the references to them appear only when the code is made,
 // after link-time optimisation has decided what is kept.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cppcoreguidelines-avoid-non-const-global-variables)
-[[gnu::used]] std::uintptr_t __stack_chk_guard = kUnseededGuard;
+[[gnu::used]] std::uintptr_t __stack_chk_guard = prnstat::kUnseededStackGuard;
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
 [[gnu::used, noreturn]] void __stack_chk_fail();
 }
@@ -47,7 +42,7 @@ PRNSTAT_NO_STACK_PROTECT void SeedStackGuard() noexcept {
   seed ^= counter.LowPart ^ static_cast<std::uintptr_t>(counter.HighPart);
   seed ^= reinterpret_cast<std::uintptr_t>(&seed);  // where this thread's stack lies
   // Never zero, never the fixed value a reader of the image knows.
-  if (seed == 0 || seed == kUnseededGuard) seed ^= 0x4711u;
+  if (seed == 0 || seed == kUnseededStackGuard) seed ^= 0x4711u;
   __stack_chk_guard = seed;
 }
 

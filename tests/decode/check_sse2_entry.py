@@ -10,12 +10,18 @@ of the image that moves a vector register to or from the stack must realign
 the stack itself (`and $0xfffffff0,%esp` before it does): a helper left out
 of line with spills of its own, or any other function doing so, fails here.
 A build whose entry keeps everything in registers needs no realignment.
+A Windows module's functions are named by the PDB beside it.
 Usage: check_sse2_entry.py MODULE OBJDUMP
 """
+import pathlib
 import re
 import subprocess
 import sys
 import unittest
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "interface"))
+import pdb_symbols  # noqa: E402
 
 MODULE = sys.argv[1] if len(sys.argv) > 1 else "libprnstat.so"
 OBJDUMP = sys.argv[2] if len(sys.argv) > 2 else "objdump"
@@ -28,10 +34,14 @@ VECTOR_ON_STACK = re.compile(r"^.*%xmm.*\(%e[sb]p\).*$|^.*\(%e[sb]p\).*%xmm.*$",
 def functions_using_vector_registers():
     """{name: listing} for each symbol of the module's code whose listing
     names an %xmm register."""
-    listing = subprocess.run([OBJDUMP, "-d", "-C", "--no-show-raw-insn", MODULE], check=True,
-                             capture_output=True, text=True).stdout
-    parts = re.split(r"^[0-9a-f]+ <(.*)>:$", listing, flags=re.M)
-    named = zip(parts[1::2], parts[2::2])
+    if MODULE.endswith(".dll"):
+        named = ((name, body) for name, (_, _, body)
+                 in pdb_symbols.disassembled_functions(MODULE, OBJDUMP).items())
+    else:
+        listing = subprocess.run([OBJDUMP, "-d", "-C", "--no-show-raw-insn", MODULE], check=True,
+                                 capture_output=True, text=True).stdout
+        parts = re.split(r"^[0-9a-f]+ <(.*)>:$", listing, flags=re.M)
+        named = zip(parts[1::2], parts[2::2])
     return {name: body for name, body in named if "%xmm" in body}
 
 

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Checks prnstat.dll as a 32-bit Windows loader and host see it.
 
-Reads the PE file with pefile and disassembles each export with the mingw
-objdump: PE32 for i386, the export table (ordinal base 2, each name of
+Reads the PE file with pefile, its functions' names and extents from the PDB
+beside it, and disassembles each export with the mingw objdump: PE32 for i386, the export table (ordinal base 2, each name of
 prnstat.def at its ordinal, no ordinal 1, nothing else), each export popping
 the argument bytes prnstat.def gives, only system DLLs imported, an entry
 routine, the version resource, the hardening flags (ASLR, DEP, NO_SEH, no
@@ -20,6 +20,7 @@ import unittest
 import pefile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import pdb_symbols  # noqa: E402
 from def_exports import read_exports  # noqa: E402
 
 DLL = sys.argv[1] if len(sys.argv) > 1 else "prnstat.dll"
@@ -36,7 +37,9 @@ SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll"}
 PARSERS = ("ReadZkrStatus", "ReadPacketStatus")
 # Where the parsers' code lies when it is inlined: the module's record maker,
 # itself possibly inlined into the export.
-RECORD_MAKERS = ("CreateRecord", "_CreateStatusInfo@20")
+RECORD_MAKERS = ("CreateRecord", "CreateStatusInfo")
+# The protector's failure routine, which a protected function calls.
+STACK_CHECK_FAIL = "__stack_chk_fail"
 
 # The version the DLL must carry, from where it is written once: the header.
 HEADER = (pathlib.Path(__file__).resolve().parents[2] / "include" / "prnstat.h").read_text()
@@ -46,27 +49,14 @@ VERSION_STRING = re.search(r'#define PRNSTAT_VERSION_STRING "([^"]+)"', HEADER).
 
 
 def disassembled_functions():
-    """{start address: (end address, listing)} for every symbol of the DLL's
-    code, each listing running to the next symbol."""
-    listing = subprocess.run([OBJDUMP, "-d", "--no-show-raw-insn", DLL], check=True,
-                             capture_output=True, text=True).stdout
-    starts = [(int(m.group(1), 16), m.group(2), m.start())
-              for m in re.finditer(r"^([0-9a-f]+) <(.*)>:$", listing, re.M)]
-    functions = {}
-    for i, (address, name, offset) in enumerate(starts):
-        following = starts[i + 1] if i + 1 < len(starts) else None
-        end = following[0] if following else float("inf")
-        text = listing[offset:following[2] if following else len(listing)]
-        functions[address] = (end, text)
-    return functions
+    """{name: (start address, end address, listing)} for every function the
+    DLL's PDB describes."""
+    return pdb_symbols.disassembled_functions(DLL, OBJDUMP)
 
 
-def disassembled_names():
-    """{symbol name: listing} for every symbol of the DLL's code."""
-    names = {}
-    for text in (text for _, text in disassembled_functions().values()):
-        names[re.match(r"[0-9a-f]+ <(.*)>:", text).group(1)] = text
-    return names
+def call_targets(listing):
+    """The addresses that the listing's direct calls go to."""
+    return {int(target, 16) for target in re.findall(r"\tcall\s+(?:0x)?([0-9a-f]+)", listing)}
 
 
 class DllTest(unittest.TestCase):
@@ -97,7 +87,7 @@ class DllTest(unittest.TestCase):
         # the code leaves by no jump to another function (a tail call would
         # return from there).
         base = self.pe.OPTIONAL_HEADER.ImageBase
-        functions = disassembled_functions()
+        functions = {start: (end, listing) for start, end, listing in disassembled_functions().values()}
         for symbol in self.pe.DIRECTORY_ENTRY_EXPORT.symbols:
             name = symbol.name.decode()
             start = base + symbol.address
@@ -136,9 +126,10 @@ class DllTest(unittest.TestCase):
         # A parser inlined into another function (link-time optimisation does
         # so) has its buffers in that one's frame, which must then carry the
         # protector: the record maker, or the export it is inlined into.
-        functions = disassembled_names()
-        protected = {name for name, listing in functions.items()
-                     if re.search(r"call\s.*<_*stack_chk_fail", listing)}
+        functions = disassembled_functions()
+        check_failed = functions[STACK_CHECK_FAIL][0]
+        protected = {name for name, (_, _, listing) in functions.items()
+                     if check_failed in call_targets(listing)}
         for parser in PARSERS:
             holders = [name for name in functions if parser in name]
             for maker in RECORD_MAKERS:

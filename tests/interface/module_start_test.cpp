@@ -1,6 +1,7 @@
 // The module's start and its stack protector, each seen from a fresh process
-// (start_probe.cpp): loading prnstat.dll brings in no other module, and a
-// protected frame that was overwritten ends the process at once.
+// (start_probe.cpp): loading prnstat.dll brings in no other module, its start
+// seeds the stack guard anew in each process, and a protected frame that was
+// overwritten ends the process at once.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -67,6 +68,26 @@ TEST(ModuleStartTest, LoadingTheModuleBringsInNoOtherModule) {
   std::string lines = run.output;
   std::erase(lines, '\r');
   EXPECT_EQ(lines, "prnstat.dll\n") << "loading prnstat.dll loaded these modules";
+}
+
+// The guard as the module's start left it, in a fresh process; the probe
+// fails when it is still the value the file holds.
+std::string LoadedGuard() {
+  const ProbeRun run = RunProbe(std::string("guard ") + PRNSTAT_MODULE_PATH);
+  EXPECT_EQ(run.exitCode, 0u) << "3: the guard was not seeded; 1: not found (" << run.output << ")";
+  std::string value = run.output;
+  std::erase(value, '\r');
+  std::erase(value, '\n');
+  return value;
+}
+
+TEST(ModuleStartTest, TheStartSeedsTheStackGuardAnewInEachProcess) {
+  // A guard left at the value every copy of the file holds protects nothing.
+  const std::string first = LoadedGuard();
+  const std::string second = LoadedGuard();
+  EXPECT_EQ(first.size(), 8u) << first;
+  EXPECT_NE(first, "00000000");
+  EXPECT_NE(first, second) << "two processes were given the same guard";
 }
 
 TEST(ModuleStartTest, AnOverwrittenStackGuardEndsTheProcessAtOnce) {

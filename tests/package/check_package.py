@@ -17,6 +17,10 @@ import zipfile
 
 import pefile
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "interface"))
+import pdb_symbols  # noqa: E402
+
 BUILD = pathlib.Path(sys.argv[1]).resolve()
 RUNNER = sys.argv[2:]
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
@@ -27,7 +31,8 @@ TOOLCHAIN_IN_SDK = "share/prnstat/mingw32-toolchain.cmake"
 OBJDUMP = "i686-w64-mingw32-objdump"
 
 EXPECTED = {
-    "bin/prnstat.dll", "bin/prnstat.dll.debug", "bin/statusdump.exe", "include/prnstat.h",
+    "bin/prnstat.dll", "bin/prnstat.pdb", "bin/statusdump.exe", "bin/statusdump.pdb",
+    "include/prnstat.h",
     "lib/libprnstat.dll.a", "lib/prnstat.lib", "lib/prnstat.def",
     "lib/cmake/prnstat/prnstatConfig.cmake", "lib/cmake/prnstat/prnstatConfigVersion.cmake",
     "lib/pkgconfig/prnstat.pc", "share/doc/prnstat/host-guide.md",
@@ -127,12 +132,14 @@ class ReleaseArchiveTest(unittest.TestCase):
                 zipped.extractall(scratch / "unpacked")
             root = scratch / "unpacked" / f"prnstat-{VERSION}-win32"
             self.assertLessEqual(EXPECTED, verify_sums(root))
-            # The DLL ships without debug sections; they are in the .debug file,
-            # which the DLL names.
-            self.assertFalse({s for s in sections(root / "bin" / "prnstat.dll")
-                              if s.startswith(".debug")})
-            self.assertIn(".gnu_debuglink", sections(root / "bin" / "prnstat.dll"))
-            self.assertIn(".debug_info", sections(root / "bin" / "prnstat.dll.debug"))
+            # Each binary ships without DWARF sections, its symbols in the PDB
+            # beside it, which it names by file name, GUID and age.
+            for image in ("prnstat.dll", "statusdump.exe"):
+                self.assertFalse({s for s in sections(root / "bin" / image)
+                                  if s.startswith(".debug")}, image)
+                name, guid, age = pdb_symbols.image_pdb_reference(root / "bin" / image)
+                pdb = root / "bin" / name
+                self.assertEqual((guid, age), pdb_symbols.identity(pdb), image)
             # Every link of the README at the top and of the READMEs and guide it
             # links leads to a file of the unpacked archive.
             for document in ("README.md", "share/prnstat/samples/README.md",

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds prnstat.dll twice, from the same sources in two different build
 # folders, and compares the bytes: no build time and no build path may reach
-# the DLL or its debug information.
+# the DLL or its symbols (prnstat.pdb).
 # Usage: check_reproducible.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
@@ -14,7 +14,7 @@ for tree in first second-build-folder; do
   cmake --build "$scratch/$tree" --target prnstat >/dev/null
 done
 status=0
-for file in prnstat.dll prnstat.dll.debug; do
+for file in prnstat.dll prnstat.pdb; do
   if cmp "$scratch/first/bin/$file" "$scratch/second-build-folder/bin/$file"; then
     echo "$file: identical, sha256 $(sha256sum <"$scratch/first/bin/$file" | cut -d' ' -f1)"
   else

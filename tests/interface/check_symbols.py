@@ -1,0 +1,79 @@
+#!/usr/bin/python3
+"""Checks the symbols of the shipped Windows binaries (prnstat.dll and
+statusdump.exe) as a Windows debugger finds and reads them: each image's
+debug directory names its PDB by file name only, with the GUID and age of the
+PDB beside it; the PDB describes the module's own functions, the exports
+among them, with line tables of its source files named relative to the
+repository; and neither image nor PDB holds the source or build folder.
+Usage: check_symbols.py SOURCE_DIR BINARY_DIR IMAGE...
+"""
+import pathlib
+import sys
+import unittest
+
+import pefile
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import pdb_symbols  # noqa: E402
+from def_exports import read_exports  # noqa: E402
+
+SOURCE_DIR = pathlib.Path(sys.argv[1]).resolve()
+BINARY_DIR = pathlib.Path(sys.argv[2]).resolve()
+IMAGES = [pathlib.Path(p) for p in sys.argv[3:]]
+DLL = next(p for p in IMAGES if p.suffix == ".dll")
+# The module's files as its line tables name them: relative to the repository.
+MODULE_FILES = {p.relative_to(SOURCE_DIR).as_posix() for p in (SOURCE_DIR / "src").rglob("*")
+                if p.suffix in (".cpp", ".h")}
+
+
+def posix(name):
+    return name.replace("\\", "/")
+
+
+class SymbolsTest(unittest.TestCase):
+    def test_each_image_names_its_pdb_by_file_name_with_its_identity(self):
+        for image in IMAGES:
+            with self.subTest(image=image.name):
+                pdb = image.with_suffix(".pdb")
+                reference = pdb_symbols.image_pdb_reference(image)
+                self.assertIsNotNone(reference, "no single CodeView debug entry")
+                name, guid, age = reference
+                self.assertEqual(name, pdb.name, "the image must name its PDB by file name only")
+                self.assertEqual((guid, age), pdb_symbols.identity(pdb))
+
+    def test_the_dll_pdb_describes_every_export_as_a_function(self):
+        pdb = DLL.with_suffix(".pdb")
+        functions = pdb_symbols.functions(pdb, pefile.PE(str(DLL)))
+        exports = pefile.PE(str(DLL)).DIRECTORY_ENTRY_EXPORT.symbols
+        base = pefile.PE(str(DLL)).OPTIONAL_HEADER.ImageBase
+        for symbol in exports:
+            name = symbol.name.decode()
+            with self.subTest(export=name):
+                self.assertIn(name, functions)
+                self.assertEqual(functions[name][0], base + symbol.address)
+        self.assertEqual({s.name.decode() for s in exports}, set(read_exports()))
+
+    def test_line_tables_name_the_module_sources_relative_to_the_repository(self):
+        files = {posix(f) for f in pdb_symbols.line_files(DLL.with_suffix(".pdb"))}
+        ours = {f for f in files if f.startswith("src/")}
+        # Files whose code stays after inlining, the decoders among them.
+        for expected in ("src/interface/record_exports.cpp", "src/interface/table_exports.cpp",
+                         "src/compose/create_record.cpp", "src/decode/zkr_reply.cpp",
+                         "src/decode/status_packet.cpp"):
+            self.assertIn(expected, ours)
+        self.assertLessEqual(ours, MODULE_FILES, "a line table names a file the module lacks")
+
+    def test_no_source_or_build_folder_in_any_image_or_pdb(self):
+        folders = {str(SOURCE_DIR), str(BINARY_DIR)}
+        spelled = {f.encode() for f in folders} | {f.replace("/", "\\").encode() for f in folders}
+        for image in IMAGES:
+            for path in (image, image.with_suffix(".pdb")):
+                data = path.read_bytes()
+                for folder in spelled:
+                    with self.subTest(file=path.name, folder=folder):
+                        self.assertNotIn(folder, data)
+                        self.assertNotIn(folder.decode().encode("utf-16-le"), data)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])

@@ -1,0 +1,84 @@
+"""What a PDB says of its image, read with llvm-pdbutil: the functions with
+their addresses and sizes, the public symbols, the source files of the line
+tables and the PDB's identity (GUID and age). The image carries no symbol
+table of its own: its names are here, where Windows debuggers read them.
+
+Addresses are virtual addresses of the image as it lies at its preferred base.
+"""
+import pathlib
+import re
+import subprocess
+
+import pefile
+
+PDBUTIL = "llvm-pdbutil"
+
+
+def _dump(pdb, *what):
+    return subprocess.run([PDBUTIL, "dump", *what, str(pdb)], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def _address(pe, section, offset):
+    """The virtual address of SECTION:OFFSET (sections counted from 1)."""
+    return (pe.OPTIONAL_HEADER.ImageBase + pe.sections[int(section) - 1].VirtualAddress
+            + int(offset))
+
+
+def functions(pdb, pe):
+    """{name: (start, end)} of every function the PDB describes with its code
+    (the module's own, compiled with CodeView information)."""
+    found = {}
+    for m in re.finditer(r"S_[GL]PROC32(?:_ID)? \[size = \d+\] `([^`]*)`\s*\n\s*parent = \d+, "
+                         r"end = \d+, addr = (\d+):(\d+), code size = (\d+)", _dump(pdb, "-symbols")):
+        start = _address(pe, m.group(2), m.group(3))
+        found[m.group(1)] = (start, start + int(m.group(4)))
+    return found
+
+
+def publics(pdb, pe):
+    """{name: address} of every public symbol (the runtime's included)."""
+    return {m.group(1): _address(pe, m.group(2), m.group(3))
+            for m in re.finditer(r"S_PUB32 \[size = \d+\] `([^`]*)`\s*\n\s*flags = [^,]*, "
+                                 r"addr = (\d+):(\d+)", _dump(pdb, "-publics"))}
+
+
+def line_files(pdb):
+    """The source files that the line tables name, as they name them."""
+    return set(re.findall(r"^(\S[^\n]*?) \((?:MD5|SHA1|SHA256|None)", _dump(pdb, "-l"), re.M))
+
+
+def identity(pdb):
+    """(GUID, age) of the PDB, the GUID as llvm-pdbutil prints it."""
+    summary = _dump(pdb, "-summary")
+    guid = re.search(r"GUID: \{([0-9A-F-]+)\}", summary).group(1)
+    return guid, int(re.search(r"Age: (\d+)", summary).group(1))
+
+
+def image_pdb_reference(image):
+    """(file name, GUID, age) that the image's CodeView debug entry names."""
+    pe = pefile.PE(str(image))
+    entries = [d.entry for d in getattr(pe, "DIRECTORY_ENTRY_DEBUG", [])
+               if d.struct.Type == pefile.DEBUG_TYPE["IMAGE_DEBUG_TYPE_CODEVIEW"]]
+    if len(entries) != 1:
+        return None
+    entry = entries[0]
+    g = entry  # pefile names the GUID's parts Signature_Data1 ... Signature_Data6
+    guid = (f"{g.Signature_Data1:08X}-{g.Signature_Data2:04X}-{g.Signature_Data3:04X}-"
+            f"{g.Signature_Data4:02X}{g.Signature_Data5:02X}-{g.Signature_Data6.hex().upper()}")
+    return entry.PdbFileName.rstrip(b"\0").decode(), guid, entry.Age
+
+
+def disassembled_functions(image, objdump, *options):
+    """{name: (start, end, listing)} for every function that the PDB beside
+    IMAGE describes, each listing its instructions as OBJDUMP -d gives them."""
+    listing = subprocess.run([objdump, "-d", "--no-show-raw-insn", *options, str(image)],
+                             check=True, capture_output=True, text=True).stdout
+    instructions = [(int(m.group(1), 16), m.group(0))
+                    for m in re.finditer(r"^\s*([0-9a-f]+):\t.*$", listing, re.M)]
+    pdb = pathlib.Path(image).with_suffix(".pdb")
+    found = {}
+    for name, (start, end) in functions(pdb, pefile.PE(str(image))).items():
+        text = "\n".join(line for address, line in instructions if start <= address < end)
+        found[name] = (start, end, text)
+    return found
