@@ -17,6 +17,9 @@ set(CMAKE_ASM_COMPILER clang)
 set(CMAKE_RC_COMPILER ${TOOLCHAIN_PREFIX}-windres)
 set(CMAKE_OBJDUMP ${TOOLCHAIN_PREFIX}-objdump)
 set(CMAKE_DLLTOOL ${TOOLCHAIN_PREFIX}-dlltool)
+# mingw-w64's own folder as the sysroot: without it, clang also searches the
+# build machine's /usr/include, whose glibc headers then reach Windows code.
+set(CMAKE_SYSROOT /usr/${TOOLCHAIN_PREFIX})
 set(CMAKE_FIND_ROOT_PATH /usr/${TOOLCHAIN_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
@@ -36,7 +39,9 @@ set(CMAKE_CXX_FLAGS_INIT
 # found beside a program. No build time in the images, so that builds are
 # reproducible.
 # lld takes archives in any order, so -lpthread may stand before the objects.
+# The compile flags reach the link too, where -nostdinc++ is unused.
 set(_link "-fuse-ld=lld -L${PRNSTAT_MINGW_GCC_DIR} -static -lpthread -Wl,--no-insert-timestamp")
+string(APPEND _link " -Wno-unused-command-line-argument")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${_link}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${_link}")
 

@@ -6,14 +6,24 @@
 # by its file name only (a debugger finds it beside the image or through its
 # symbol path); sources are named relative to the repository, in the objects
 # (the file prefix maps below) and in the PDB (the linker makes relative names
-# absolute from -pdbsourcepath, here "." and so no folder at all). With no
-# time stamp either, two builds in two folders give the same image and PDB.
+# absolute from -pdbsourcepath, here "." and so no folder at all). The PDB
+# also keeps the link's command line: every file of the build that it names
+# is named relative to the build folder (where the link runs). With no time
+# stamp either, two builds in two folders give the same image and PDB.
 add_compile_options(-g -gcodeview -fdebug-compilation-dir=.
                     -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
                     -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 
+#
+# The linker also copies the DWARF sections of mingw-w64's runtime objects
+# into the image; they are stripped after the link, so the image carries no
+# debug information of its own, only the PDB's name.
+find_program(PRNSTAT_LLVM_OBJCOPY llvm-objcopy REQUIRED)
 function(prnstat_pdb target)
   target_link_options(${target} PRIVATE
-    -Wl,--pdb=$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.pdb
+    "-Wl,--pdb=$<PATH:RELATIVE_PATH,$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.pdb,${PROJECT_BINARY_DIR}>"
     LINKER:-Xlink=-pdbaltpath:%_PDB% LINKER:-Xlink=-pdbsourcepath:.)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${PRNSTAT_LLVM_OBJCOPY} --strip-debug $<TARGET_FILE:${target}>
+    COMMENT "DWARF sections of the runtime out of $<TARGET_FILE_NAME:${target}>")
 endfunction()

@@ -33,7 +33,8 @@
 #endif
 #ifndef PRNSTAT_NO_STACK_PROTECT
 #if defined(_WIN32)
-#error "no known spelling of the no-stack-protector attribute: the entry routine would fail its own check"
+#error \
+    "no known spelling of the no-stack-protector attribute: the entry routine would fail its own check"
 #endif
 #define PRNSTAT_NO_STACK_PROTECT
 #endif

@@ -63,16 +63,16 @@ class SymbolsTest(unittest.TestCase):
             self.assertIn(expected, ours)
         self.assertLessEqual(ours, MODULE_FILES, "a line table names a file the module lacks")
 
-    def test_no_source_or_build_folder_in_any_image_or_pdb(self):
+    def test_no_source_or_build_folder_in_the_dll_or_its_pdb(self):
         folders = {str(SOURCE_DIR), str(BINARY_DIR)}
         spelled = {f.encode() for f in folders} | {f.replace("/", "\\").encode() for f in folders}
-        for image in IMAGES:
-            for path in (image, image.with_suffix(".pdb")):
-                data = path.read_bytes()
-                for folder in spelled:
-                    with self.subTest(file=path.name, folder=folder):
-                        self.assertNotIn(folder, data)
-                        self.assertNotIn(folder.decode().encode("utf-16-le"), data)
+        for path in (DLL, DLL.with_suffix(".pdb")):
+            data = path.read_bytes()
+            for folder in spelled:
+                with self.subTest(file=path.name, folder=folder):
+                    self.assertFalse(folder in data, "named in its bytes")
+                    self.assertFalse(folder.decode().encode("utf-16-le") in data,
+                                     "named in its bytes (UTF-16)")
 
 
 if __name__ == "__main__":

@@ -15,9 +15,10 @@
 #endif
 #include <windows.h>
 // After windows.h, whose types it uses.
-#include <tlhelp32.h>
+#include <winternl.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -33,19 +34,21 @@
 
 namespace {
 
-// The base names of the modules loaded in this process, in lower case.
+// The base names of the modules loaded in this process, in lower case, from
+// the loader's own list in the process environment block (read in place, as
+// a system snapshot of another kind is not to be had under every Wine).
 std::set<std::string> LoadedModules() {
   std::set<std::string> names;
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return names;
-  MODULEENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Module32First(snapshot, &entry); more; more = Module32Next(snapshot, &entry)) {
-    std::string name = entry.szModule;
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const LIST_ENTRY* head = &NtCurrentTeb()->ProcessEnvironmentBlock->Ldr->InMemoryOrderModuleList;
+  for (const LIST_ENTRY* link = head->Flink; link != head; link = link->Flink) {
+    const auto* entry = CONTAINING_RECORD(link, LDR_DATA_TABLE_ENTRY, InMemoryOrderLinks);
+    const std::wstring path(entry->FullDllName.Buffer, entry->FullDllName.Length / sizeof(wchar_t));
+    std::string name;
+    for (const wchar_t c : path.substr(path.find_last_of(L"\\/") + 1)) {
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     names.insert(name);
   }
-  CloseHandle(snapshot);
   return names;
 }
 
@@ -63,12 +66,18 @@ std::set<std::string> LoadedModules() {
 // writable data where the file holds the unseeded guard. Returns 0; 3 when
 // the word is still unseeded; 1 when the module does not load or the file
 // holds that value at no place or at several.
-int PrintGuard(const char* path) {
-  const auto* base = reinterpret_cast<const unsigned char*>(LoadLibraryA(path));
-  std::ifstream in(path, std::ios::binary);
+int PrintGuard(const char* module) {
+  const HMODULE loaded = LoadLibraryA(module);
+  std::array<char, MAX_PATH> path{};
+  if (loaded == nullptr || GetModuleFileNameA(loaded, path.data(), MAX_PATH) == 0) {
+    std::fprintf(stderr, "%s: not loaded\n", module);
+    return 1;
+  }
+  const auto* base = reinterpret_cast<const unsigned char*>(loaded);
+  std::ifstream in(path.data(), std::ios::binary);
   const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), {}};
-  if (base == nullptr || file.empty()) {
-    std::fprintf(stderr, "%s: not loaded or not read\n", path);
+  if (file.empty()) {
+    std::fprintf(stderr, "%s: not read\n", path.data());
     return 1;
   }
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
@@ -86,7 +95,7 @@ int PrintGuard(const char* path) {
     }
   }
   if (places.size() != 1) {
-    std::fprintf(stderr, "%s: the unseeded guard is in %zu places\n", path, places.size());
+    std::fprintf(stderr, "%s: the unseeded guard is in %zu places\n", path.data(), places.size());
     return 1;
   }
   std::uint32_t loaded = 0;
