@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "prnstat.h"
+#include "support/case_name.h"
 #include "support/loaded_module.h"
 #include "support/module_exports.h"
 #include "support/reply_builders.h"
@@ -289,19 +290,22 @@ void ExampleRefusesHexText(const Module& module) {
 }
 
 struct GuideRule {
+  const char* name;
   const char* id;  // as the guide's marker names it
   void (*holds)(const Module&);
 };
+PRNSTAT_PRINT_ROWS_BY_NAME
 
 const GuideRule kRules[] = {
-    {"zkr-kind-before-later-pairs", KindBeforeLaterPairs},
-    {"reply-before-counts", ReplyBeforeCounts},
-    {"block-made-before-counts", BlockMadeBeforeCounts},
-    {"zkr-array-b-repeats-fields", ArrayBRepeatsFields},
-    {"hex-digits-either-case", HexDigitsEitherCase},
-    {"getidstring-null-buffer-first", IdStringNullBufferFirst},
-    {"copy-checks-records-before-sizes", CopyChecksRecordsBeforeSizes},
-    {"example-refuses-hex-text", ExampleRefusesHexText},
+    {"KindBeforeLaterPairs", "zkr-kind-before-later-pairs", KindBeforeLaterPairs},
+    {"ReplyBeforeCounts", "reply-before-counts", ReplyBeforeCounts},
+    {"BlockMadeBeforeCounts", "block-made-before-counts", BlockMadeBeforeCounts},
+    {"ArrayBRepeatsFields", "zkr-array-b-repeats-fields", ArrayBRepeatsFields},
+    {"HexDigitsEitherCase", "hex-digits-either-case", HexDigitsEitherCase},
+    {"IdStringNullBufferFirst", "getidstring-null-buffer-first", IdStringNullBufferFirst},
+    {"CopyChecksRecordsBeforeSizes", "copy-checks-records-before-sizes",
+     CopyChecksRecordsBeforeSizes},
+    {"ExampleRefusesHexText", "example-refuses-hex-text", ExampleRefusesHexText},
 };
 
 class GuideRuleTest : public testing::TestWithParam<GuideRule> {};
@@ -315,12 +319,7 @@ TEST_P(GuideRuleTest, IsMarkedInTheGuideAndHolds) {
   rule.holds(module);
 }
 
-INSTANTIATE_TEST_SUITE_P(Guide, GuideRuleTest, testing::ValuesIn(kRules),
-                         [](const testing::TestParamInfo<GuideRule>& info) {
-                           std::string name = info.param.id;
-                           for (char& c : name) c = c == '-' ? '_' : c;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Guide, GuideRuleTest, testing::ValuesIn(kRules), CaseName());
 
 TEST(GuideMarkersTest, EveryMarkedRuleIsHeld) {
   ASSERT_FALSE(Guide().empty()) << "cannot read " << PRNSTAT_GUIDE_PATH;
