@@ -189,8 +189,8 @@ void ArrayBRepeatsFields(const Module& module) {
   const Record record = Made(module, reply, PRNSTAT_FORM_ZKR, PRNSTAT_ZKR_MAX_COUNT_A,
                              PRNSTAT_ZKR_MAX_COUNT_B, PRNSTAT_ZKR_MAX_COUNT_C);
   ASSERT_NE(record, nullptr);
-  const LevelItem* itemsB = Items<LevelItem>(record->itemsB, record.get());
-  const ValueItem* itemsC = Items<ValueItem>(record->itemsC, record.get());
+  const auto* itemsB = Items<LevelItem>(record->itemsB, record.get());
+  const auto* itemsC = Items<ValueItem>(record->itemsC, record.get());
   EXPECT_EQ(itemsB[0].level, 90);
   EXPECT_EQ(itemsB[1].level, record->level1);
   EXPECT_EQ(itemsB[2].level, record->level2);
