@@ -67,14 +67,15 @@ class SourceArchiveTest(unittest.TestCase):
     def test_it_holds_the_tracked_sources_and_no_build_output(self):
         files = self.files()
         self.assertTrue(all(e.filename.startswith(TOP + "/") for e in self.entries))
-        tracked = run(["git", "ls-files"], cwd=SOURCE).stdout.splitlines()
-        self.assertTrue(tracked, "not a git checkout")
-        self.assertEqual(sorted(set(tracked) - files), [])
         self.assertEqual(sorted(f for f in files
                                 if f.split("/")[0] in ("build", "dist", ".git")
                                 or "__pycache__" in f), [])
         modes = {e.filename.removeprefix(TOP + "/"): e.external_attr >> 16 for e in self.entries}
         self.assertTrue(modes["scripts/main.sh"] & stat.S_IXUSR, "scripts lose their x bit")
+        listed = subprocess.run(["git", "ls-files"], cwd=SOURCE, capture_output=True, text=True)
+        if listed.returncode != 0:
+            self.skipTest("the sources are not a git checkout (an unpacked source archive)")
+        self.assertEqual(sorted(set(listed.stdout.splitlines()) - files), [])
 
     def test_reproducing_steps_build_the_same_dll(self):
         steps = reproducing_steps()
