@@ -81,4 +81,15 @@ set(CPACK_PACKAGE_FILE_NAME prnstat-${PROJECT_VERSION}-win32)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})  # cpack -B sets another
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/reproducible_package.cmake)
+# The source archive of the same version: cpack --preset win32-source writes
+# build/win32/prnstat-<version>-source.zip, the source tree without version
+# control and build output, as reproducible as the SDK's; REPRODUCING.md
+# rebuilds the DLL from it.
+set(CPACK_SOURCE_GENERATOR ZIP)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME prnstat-${PROJECT_VERSION}-source)
+# Patterns are regular expressions over whole paths: the source folder's
+# characters that mean something there are escaped.
+string(REGEX REPLACE "([.+*?^$()|])" "\\\\\\1" _source_pattern "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES "^${_source_pattern}/\\.git(/|$)" "^${_source_pattern}/build/"
+    "^${_source_pattern}/dist/" "/__pycache__/")
 include(CPack)

@@ -11,10 +11,11 @@
  * C++11 is refused.
  *
  * prnstat.dll is a 32-bit Windows module (i686); a host that loads it is a
- * 32-bit program. Link with prnstat.lib (MSVC-style tools), libprnstat.dll.a
- * (mingw) or the CMake package, or load the DLL at run time and find the
- * exports by name or by ordinal (PRNSTAT_ORDINAL_*), calling them through
- * the PFN_* types below, which carry the calling convention.
+ * 32-bit program. A 64-bit process cannot load it: a 64-bit host runs it in a
+ * 32-bit helper process of its own and talks to that. Link with prnstat.lib (MSVC-style tools),
+ * libprnstat.dll.a (mingw) or the CMake package, or load the DLL at run time and find the exports
+ * by name or by ordinal (PRNSTAT_ORDINAL_*), calling them through the PFN_* types below, which
+ * carry the calling convention.
  *
  * All multi-byte fields are little-endian. Pointer fields are 32 bits wide:
  * on a 32-bit host they are real pointers into the record or the module; on
@@ -154,7 +155,7 @@ extern "C" {
   ROW(ERR_NULL_BUFFER, "GetIDString was given a null buffer")                                     \
   ROW(ERR_BUFFER_TOO_SMALL, "the caller's buffer is smaller than what is to be written into it")  \
   ROW(ERR_UNEXPECTED_REPLY,                                                                       \
-      "a well-formed ZKR reply that is not a status reply (its kind is not 0x51)")                \
+      "a ZKR reply of another kind than a status reply: its first digit pair is not 0x51")        \
   ROW(ERR_BAD_REPLY, "malformed reply: no ZKR prefix, a non-hex digit, or no packet signature")   \
   ROW(ERR_BAD_SIZE,                                                                               \
       "a reply too short for its form (ZKR 245, packet 251 bytes), or two records of "            \
@@ -181,11 +182,16 @@ extern "C" {
 #define PRNSTAT_PACKET_REPLY_LENGTH 251u
 
 /* Most elements of arrays A, B and C each form carries: SetBaseInfo counts
- * above them make CreateStatusInfo refuse that form (ERR_BAD_PARAM). Counts
- * within both, such as
+ * above them make CreateStatusInfo refuse that form (ERR_BAD_PARAM), after it
+ * has made the record's block from them. Counts within both, such as
  *   SetBaseInfo(PRNSTAT_PACKET_MAX_COUNT_A, PRNSTAT_PACKET_MAX_COUNT_B,
  *               PRNSTAT_PACKET_MAX_COUNT_C);
- * suit either form. */
+ * suit either form.
+ * PRNSTAT_ZKR_MAX_COUNT_B is how far array B may run, not a number of levels:
+ * a ZKR reply has one level byte for array B (element 0). Elements 1 to 49
+ * take the reply bytes after it, which belong to other fields (element 1 is
+ * level1's byte, element 2 level2's, ...), and come out marked valid: they
+ * repeat what those fields show. Read element 0 only. */
 #define PRNSTAT_ZKR_MAX_COUNT_A 4u
 #define PRNSTAT_ZKR_MAX_COUNT_B 50u
 #define PRNSTAT_ZKR_MAX_COUNT_C 6u
@@ -453,10 +459,22 @@ PRNSTAT_CHECK_FIELD(ZeroEntry, words, 0);
 /* 2: builds a record from one reply. form: PRNSTAT_FORM_ZKR (any non-zero
  * value) or PRNSTAT_FORM_PACKET; `reserved` is never read. *out is null on
  * every failure; on success the host owns the record and releases it with
- * DeleteStatusInfo. The block is sized from the SetBaseInfo counts; a size
- * beyond 32 bits is refused with ERR_BAD_PARAM before any allocation. Counts
- * beyond what a reply carries give ERR_BAD_PARAM: PRNSTAT_ZKR_MAX_COUNT_* for
- * a ZKR reply, PRNSTAT_PACKET_MAX_COUNT_* for a binary packet. */
+ * DeleteStatusInfo. In this order, the first failure deciding:
+ * - a null out or reply: ERR_BAD_PARAM;
+ * - the block is sized from the SetBaseInfo counts: a size beyond 32 bits is
+ *   ERR_BAD_PARAM, before any allocation;
+ * - the block is made (and zeroed) before the reply is read: ERR_NO_MEMORY
+ *   when it cannot be, as for counts 0x3FFFFF00,0,0 in a 32-bit process;
+ * - the reply: too short, ERR_BAD_SIZE; then its format. A ZKR reply's prefix
+ *   and first digit pair (ERR_BAD_REPLY), then the kind that pair gives:
+ *   not 0x51, ERR_UNEXPECTED_REPLY, before any later pair is read; then the
+ *   later pairs (ERR_BAD_REPLY). A packet's signature (ERR_BAD_REPLY);
+ * - the counts against the form, by the decoder: beyond what a reply carries
+ *   (PRNSTAT_ZKR_MAX_COUNT_* for a ZKR reply, PRNSTAT_PACKET_MAX_COUNT_* for a
+ *   binary packet) they give ERR_BAD_PARAM, after the block was made: counts
+ *   20000000,0,0 cost an 80 MB block before they are refused;
+ * - a packet's status code 16 without detail state 2 (ERR_FAILED), then status
+ *   code 0 (ERR_BAD_PARAM). */
 PRNSTAT_API int32_t PRNSTAT_CALL CreateStatusInfo(StatusInfo** out, const void* reply,
                                                   uint32_t replyLength, uint32_t reserved,
                                                   uint32_t form) PRNSTAT_NOEXCEPT;
@@ -516,7 +534,10 @@ typedef int32_t(PRNSTAT_CALL* PFN_GetDependTableInfo)(int32_t tableId, DependTab
 PRNSTAT_API int32_t PRNSTAT_CALL GetIDValue(int32_t id, int32_t* value) PRNSTAT_NOEXCEPT;
 typedef int32_t(PRNSTAT_CALL* PFN_GetIDValue)(int32_t id, int32_t* value);
 
-/* 10: the model's text for an ID, NUL-terminated; returns its length. */
+/* 10: the model's text for an ID, NUL-terminated; returns its length. A null
+ * buffer is ERR_NULL_BUFFER whatever the ID (checked first); an unknown ID
+ * ERR_BAD_PARAM; a buffer too small for the text and its NUL
+ * ERR_BUFFER_TOO_SMALL. */
 PRNSTAT_API int32_t PRNSTAT_CALL GetIDString(int32_t id, char* buffer,
                                              int32_t bufferSize) PRNSTAT_NOEXCEPT;
 typedef int32_t(PRNSTAT_CALL* PFN_GetIDString)(int32_t id, char* buffer, int32_t bufferSize);
@@ -527,12 +548,13 @@ PRNSTAT_API int32_t PRNSTAT_CALL GetPaperSzResourceID(int32_t paperSize,
 typedef int32_t(PRNSTAT_CALL* PFN_GetPaperSzResourceID)(int32_t paperSize, int32_t* resourceID);
 
 /* 12: carries the consumable part of one record into another of its shape.
- * Records of different infoSize: ERR_BAD_SIZE, nothing written. Records of
- * the same infoSize but different counts: ERR_BAD_SIZE after the ten
- * consumable header fields (statusFlags, alertBits, counter1, counter2,
- * level1, level2, both masks, extraValue, auxFlag) are copied; the arrays are
- * not. A record whose infoSize disagrees with its own counts is refused
- * (ERR_BAD_PARAM), nothing written. */
+ * First each record is held to its own counts: one whose infoSize disagrees
+ * with them is refused (ERR_BAD_PARAM), nothing written, even when the two
+ * sizes also differ. Then records of different infoSize: ERR_BAD_SIZE,
+ * nothing written. Records of the same infoSize but different counts:
+ * ERR_BAD_SIZE after the ten consumable header fields (statusFlags,
+ * alertBits, counter1, counter2, level1, level2, both masks, extraValue,
+ * auxFlag) are copied; the arrays are not. */
 PRNSTAT_API int32_t PRNSTAT_CALL CopyConsumeData(const StatusInfo* source,
                                                  StatusInfo* destination) PRNSTAT_NOEXCEPT;
 typedef int32_t(PRNSTAT_CALL* PFN_CopyConsumeData)(const StatusInfo* source,

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job: builds what it shows and nothing else: prnstat.dll, statusdump
-# for Linux and as statusdump.exe, and the SDK archive (no test, no benchmark).
+# for Linux and as statusdump.exe, the SDK archive and the source archive (no
+# test, no benchmark).
 # Then statusdump shows what the module makes of each sample reply and the
 # model's tables, writes a page for each sample into build/linux64/pages (and
 # says where to open them), and statusdump.exe decodes the samples through
@@ -44,13 +45,19 @@ for sample in samples/*.zkr samples/*.packet samples/*.hex; do
   echo "file://$PWD/$pages/$(basename "$sample").html"
 done
 
-# The release archive of the host SDK, from what was just built.
+# The release: the host SDK's archive, from what was just built, and the
+# source archive of the same version, which REPRODUCING.md rebuilds the DLL from.
+version=$(sed -n 's/^#define PRNSTAT_VERSION_STRING "\(.*\)"/\1/p' include/prnstat.h)
 echo
 echo "== cpack --preset win32"
 cpack --preset win32 >/dev/null
-archive=build/win32/prnstat-$(sed -n 's/^#define PRNSTAT_VERSION_STRING "\(.*\)"/\1/p' include/prnstat.h)-win32.zip
+archive=build/win32/prnstat-$version-win32.zip
 echo "$archive:"
 cmake -E tar tf "$archive"
+echo
+echo "== cpack --preset win32-source"
+cpack --preset win32-source >/dev/null
+echo "build/win32/prnstat-$version-source.zip: $(cmake -E tar tf "build/win32/prnstat-$version-source.zip" | wc -l) files"
 
 echo
 echo "== statusdump.exe decode samples/*.zkr samples/*.packet (prnstat.dll under Wine)"

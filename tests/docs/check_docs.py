@@ -5,7 +5,9 @@
   (as printed by header_facts, built from them);
 - the guide's section on records, to the fields of the record structures
   the host reads: each is named there;
-- the README's table of presets, to CMakePresets.json.
+- the README's table of presets, to CMakePresets.json;
+- the guide's copies of statusdump's --help texts, to what the tool prints
+  (`check_docs.py --write-help STATUSDUMP` writes them into the guide anew).
 
 Each check returns the differences it finds as sentences; check_docs_test.py
 runs them on the documents as they are and on copies changed in one place.
@@ -19,6 +21,13 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 EXPORT_ROW = re.compile(r"^\| (\d+) \| `(\w+)` \| (\d+) \|$", re.MULTILINE)
 RESULT_ROW = re.compile(r"^\| `((?:RESULT|ERR)_\w+)` \| (-?\d+) \| ([^|]+) \|", re.MULTILINE)
 PRESET_ROW = re.compile(r"^\| `([\w-]+)` \|", re.MULTILINE)
+# A help text in the guide: a text block whose first line is the command.
+HELP_BLOCK = re.compile(r"^```text\n> statusdump\.exe ((?:\w+ )?--help)\n(.*?)^```$",
+                        re.MULTILINE | re.DOTALL)
+# Every command's help the guide shows: the tool's, then each command's.
+HELP_COMMANDS = ("--help", "decode --help", "explain --help", "tables --help")
+GUIDE_PATH = ROOT / "docs" / "host-guide.md"
+
 HEADER = ROOT / "include" / "prnstat.h"
 # The record structures a host reads, which the guide's section 4 describes.
 RECORD_STRUCTURES = ("StatusInfo", "StatusDetail", "LevelItem", "ValueItem")
@@ -112,3 +121,32 @@ def readme_differences(readme, presets):
     found += [f"the README's preset table lists {name}, which CMakePresets.json has not"
               for name in listed if name not in configured]
     return found
+
+
+def help_text(statusdump, command):
+    """What `statusdump COMMAND` prints, the program named as on Windows."""
+    output = subprocess.run([statusdump, *command.split()], check=True, capture_output=True,
+                            text=True).stdout
+    return output.replace(statusdump, "statusdump.exe")
+
+
+def help_differences(guide, statusdump):
+    shown = {command: text for command, text in HELP_BLOCK.findall(guide)}
+    found = [f"the guide shows no `statusdump.exe {command}`"
+             for command in HELP_COMMANDS if command not in shown]
+    found += [f"the guide's `statusdump.exe {command}` differs from what the tool prints"
+              for command, text in shown.items() if text != help_text(statusdump, command)]
+    return found
+
+
+def with_help_written(guide, statusdump):
+    """The guide with each help block it shows replaced by what the tool prints."""
+    return HELP_BLOCK.sub(lambda match: f"```text\n> statusdump.exe {match[1]}\n"
+                          f"{help_text(statusdump, match[1])}```", guide)
+
+
+if __name__ == "__main__":
+    import sys
+    if sys.argv[1:2] != ["--write-help"] or len(sys.argv) != 3:
+        sys.exit("usage: check_docs.py --write-help STATUSDUMP")
+    GUIDE_PATH.write_text(with_help_written(GUIDE_PATH.read_text(), sys.argv[2]))

@@ -2,7 +2,9 @@
 """check_docs.py finds each kind of drift it is there for, in copies of the
 real documents changed in one place, and nothing in the documents as they are.
 
-    check_docs_test.py FACTS_PROGRAM
+    check_docs_test.py FACTS_PROGRAM [STATUSDUMP]
+
+Without STATUSDUMP (where the tool is not built) the help texts go unchecked.
 """
 import json
 import pathlib
@@ -14,6 +16,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import check_docs  # noqa: E402
 
 FACTS = None  # read from the program named on the command line
+STATUSDUMP = None  # the tool whose help texts the guide shows, when built
 GUIDE = (check_docs.ROOT / "docs/host-guide.md").read_text()
 README = (check_docs.ROOT / "README.md").read_text()
 PRESETS = json.loads((check_docs.ROOT / "CMakePresets.json").read_text())
@@ -72,6 +75,28 @@ class ReadmeTest(unittest.TestCase):
                       "has not", found)
 
 
+@unittest.skipIf(len(sys.argv) < 3, "statusdump is not built here")
+class HelpTextTest(unittest.TestCase):
+    def test_the_guide_shows_each_help_as_the_tool_prints_it(self):
+        self.assertEqual(check_docs.help_differences(GUIDE, STATUSDUMP), [])
+
+    def test_a_changed_or_missing_help_text_is_found(self):
+        shown = dict(check_docs.HELP_BLOCK.findall(GUIDE))
+        decode = shown["decode --help"]
+        line = next(line for line in decode.splitlines() if "--json" in line)
+        changed = GUIDE.replace(line, line.replace("--json", "--yaml"), 1)
+        self.assertEqual(check_docs.help_differences(changed, STATUSDUMP),
+                         ["the guide's `statusdump.exe decode --help` differs from what the tool "
+                          "prints"])
+        block = f"```text\n> statusdump.exe tables --help\n{shown['tables --help']}```\n"
+        self.assertIn(block, GUIDE)
+        self.assertEqual(check_docs.help_differences(GUIDE.replace(block, ""), STATUSDUMP),
+                         ["the guide shows no `statusdump.exe tables --help`"])
+        # Written anew, the changed guide is the guide as it is.
+        self.assertEqual(check_docs.with_help_written(changed, STATUSDUMP), GUIDE)
+
+
 if __name__ == "__main__":
     FACTS = check_docs.read_facts(sys.argv.pop(1))
+    STATUSDUMP = sys.argv.pop(1) if len(sys.argv) > 1 else None
     unittest.main()

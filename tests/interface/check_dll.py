@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Checks prnstat.dll as a 32-bit Windows loader and host see it.
+"""Checks prnstat.dll as a 32-bit Windows loader and host see it, and as the
+guide accounts for its import table.
 
 Reads the PE file with pefile, its functions' names and extents from the PDB
 beside it, and disassembles each export with the mingw objdump: PE32 for i386, the export table (ordinal base 2, each name of
@@ -46,6 +47,10 @@ HEADER = (pathlib.Path(__file__).resolve().parents[2] / "include" / "prnstat.h")
 VERSION = [int(re.search(rf"#define PRNSTAT_VERSION_{part} (\d+)", HEADER).group(1))
            for part in ("MAJOR", "MINOR", "PATCH", "TWEAK")]
 VERSION_STRING = re.search(r'#define PRNSTAT_VERSION_STRING "([^"]+)"', HEADER).group(1)
+# The guide's account of the import table (section 5): the library functions
+# the DLL imports, which its start-up code brings, and its TLS directory.
+GUIDE = (pathlib.Path(__file__).resolve().parents[2] / "docs" / "host-guide.md").read_text()
+LIBRARY_FUNCTION = re.compile(r"^(LoadLibrary\w*|GetProcAddress|FreeLibrary\w*|LdrLoadDll)$")
 
 
 def disassembled_functions():
@@ -105,6 +110,17 @@ class DllTest(unittest.TestCase):
     def test_imports_kernel32_and_msvcrt_only(self):
         imported = {entry.dll.decode().lower() for entry in self.pe.DIRECTORY_ENTRY_IMPORT}
         self.assertEqual(imported, SYSTEM_DLLS)
+
+    def test_the_guide_names_the_library_functions_it_imports_and_its_tls(self):
+        account = re.search(r"^- What the import table shows\.(.*?)^- ", GUIDE, re.M | re.S)
+        self.assertIsNotNone(account, "the guide does not account for the import table")
+        named = {name for name in re.findall(r"`(\w+)`", account.group(1))
+                 if LIBRARY_FUNCTION.match(name)}
+        imported = {symbol.name.decode() for entry in self.pe.DIRECTORY_ENTRY_IMPORT
+                    for symbol in entry.imports
+                    if symbol.name and LIBRARY_FUNCTION.match(symbol.name.decode())}
+        self.assertEqual(named, imported)
+        self.assertEqual("TLS directory" in account.group(1), hasattr(self.pe, "DIRECTORY_ENTRY_TLS"))
 
     def test_hardened_as_a_security_review_expects(self):
         characteristics = self.pe.OPTIONAL_HEADER.DllCharacteristics

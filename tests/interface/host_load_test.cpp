@@ -10,6 +10,7 @@
 #include "prnstat.h"
 #include "prnstat_export_rows.h"
 #include "support/loaded_module.h"
+#include "support/module_exports.h"
 #include "support/reply_builders.h"
 
 #ifndef PRNSTAT_MODULE_PATH
@@ -19,27 +20,13 @@
 namespace prnstat::test {
 namespace {
 
-// Every export under its own name, its type that of the header's declaration.
-struct Exports {
-#define PRNSTAT_EXPORT_MEMBER(name, ordinal, argumentBytes) decltype(&::name) name = nullptr;
-  PRNSTAT_EXPORTS(PRNSTAT_EXPORT_MEMBER)
-#undef PRNSTAT_EXPORT_MEMBER
-};
-
 class HostLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     module_ = std::make_unique<LoadedModule>(PRNSTAT_MODULE_PATH);
     ASSERT_TRUE(module_->Loaded()) << module_->Error();
     // Each export of prnstat.def, found by name.
-#define PRNSTAT_FIND_EXPORT(name, ordinal, argumentBytes) Find(exports_.name, #name);
-    PRNSTAT_EXPORTS(PRNSTAT_FIND_EXPORT)
-#undef PRNSTAT_FIND_EXPORT
-  }
-  template <typename Function>
-  void Find(Function*& function, const char* name) {
-    function = module_->FindAs<Function>(name);
-    ASSERT_NE(function, nullptr) << name << " is not exported";
+    ASSERT_EQ(FindExports(*module_, exports_), "") << "not exported";
   }
 
   std::unique_ptr<LoadedModule> module_;

@@ -5,14 +5,17 @@ from the header, the SDK or the module:
 
 - the example host (the C block with `main`) built by the guide's mingw-w64
   command line, by its CMake project with the guide's cross-compile line, and
-  MSVC-style (clang-cl and lld-link with prnstat.lib; the few C runtime pieces
-  an MSVC host gets from its toolset come from msvc_runtime/, as this machine
-  has no MSVC runtime); each prints exactly what the guide says it prints for
-  paper-jam.zkr;
+  by the guide's MSVC-style lines: its `cl` line and its `cl /c` + `lld-link`
+  lines, run with clang as cl and lld-link, the runtime's libraries found
+  through LIB as in a developer prompt. This machine has no MSVC runtime:
+  stand-ins under the same names come from msvc_runtime/ (the entry point,
+  the stack cookie that /GS code checks, the C library from msvcrt.dll).
+  Each prints exactly what the guide says it prints for paper-jam.zkr;
 - every other C and C++ block compiled into a program of its own and run.
 
 Usage: check_guide_examples.py BUILD_DIR RUNNER...   (BUILD_DIR: the win32 build)
 """
+import os
 import pathlib
 import re
 import shutil
@@ -24,11 +27,10 @@ import unittest
 BUILD = pathlib.Path(sys.argv[1]).resolve()
 RUNNER = sys.argv[2:]
 MSVC_RUNTIME = pathlib.Path(__file__).resolve().parent / "msvc_runtime"
-# clang as cl for 32-bit Windows; the C library headers are mingw-w64's,
-# calling msvcrt.dll's own printf.
-MSVC_STYLE = ["clang", "--driver-mode=cl", "--target=i686-pc-windows-msvc", "/std:c11", "/W4",
-              "/WX", "/O2", "/GS-", "-imsvc", "/usr/share/mingw-w64/include",
-              "-D__USE_MINGW_ANSI_STDIO=0"]
+# clang as cl for 32-bit Windows, linking with lld-link; the C library headers
+# are mingw-w64's, calling msvcrt.dll's own printf.
+CL = ["clang", "--driver-mode=cl", "--target=i686-pc-windows-msvc", "-fuse-ld=lld", "/std:c11",
+      "/W4", "/WX", "-imsvc", "/usr/share/mingw-w64/include", "-D__USE_MINGW_ANSI_STDIO=0"]
 FENCE = re.compile(r"^```(\w+)\n(.*?)^```$", re.MULTILINE | re.DOTALL)
 # The prelude of a fragment: what its text takes as given.
 FRAGMENT_PRELUDE = """\
@@ -56,6 +58,32 @@ def shell_line(guide, start):
     match = re.search(rf"^    ({re.escape(start)}.*)$", guide, re.MULTILINE)
     assert match, f"the guide has no command line starting {start!r}"
     return match.group(1)
+
+
+def as_local(line, sdk):
+    """A Windows command line of the guide, run here: <sdk> is the SDK's
+    folder, and folders are separated by slashes."""
+    return line.replace("<sdk>", str(sdk)).replace("\\", "/").split()
+
+
+def msvc_runtime_stand_ins(folder):
+    """Libraries under the names of the MSVC runtime's, as the guide's lines
+    name them: libcmt.lib (the entry point; it names the others, as the real
+    one does), libvcruntime.lib (the stack cookie), libucrt.lib (the C library,
+    here msvcrt.dll's), kernel32.lib and the oldnames.lib that cl names."""
+    folder.mkdir()
+    for name, source in (("startup", "startup.c"), ("security_cookie", "security_cookie.c"),
+                         ("oldnames", "oldnames.c")):
+        run([*CL, "/O2", "/GS-", "/c", f"/Fo{name}.obj", "--", str(MSVC_RUNTIME / source)],
+            cwd=folder)
+    for library, member in (("libcmt", "startup"), ("libvcruntime", "security_cookie"),
+                            ("oldnames", "oldnames")):
+        run(["llvm-lib", f"/out:{library}.lib", f"{member}.obj"], cwd=folder)
+    for library, exports in (("libucrt", MSVC_RUNTIME / "msvcrt.def"),
+                             ("kernel32", MSVC_RUNTIME.parent.parent / "sdk" / "kernel32.def")):
+        run(["llvm-dlltool", "-m", "i386", "-k", "-d", str(exports), "-l", f"{library}.lib"],
+            cwd=folder)
+    return {"LIB": str(folder)}
 
 
 def as_program(block):
@@ -103,6 +131,14 @@ class GuideExamplesTest(unittest.TestCase):
         line = shell_line(self.guide, "i686-w64-mingw32-gcc").replace("<sdk>", str(self.sdk))
         run([*line.split(), "-Wall", "-Wextra", "-Werror"], cwd=folder)
         self.run_host(folder / "app.exe")
+        # As the guide says, it refuses a reply written as hex text.
+        hex_text = self.sample.with_name("ready-full.zkr.hex")
+        result = subprocess.run([*RUNNER, str(folder / "app.exe"), str(hex_text)],
+                                capture_output=True, text=True, timeout=120)
+        self.assertEqual((result.returncode, result.stdout), (1, ""))
+        self.assertEqual(result.stderr.replace("\r\n", "\n"), "CreateStatusInfo: -111\n")
+        self.assertIn("prints `CreateStatusInfo: -111` and ends with status 1",
+                      " ".join(self.guide.split()))
 
     def test_example_host_built_with_the_cmake_project_and_toolchain(self):
         folder = self.work / "cmake"
@@ -116,21 +152,23 @@ class GuideExamplesTest(unittest.TestCase):
         run(shell_line(self.guide, "cmake --build build").split(), cwd=folder)
         self.run_host(folder / "build" / "app.exe")
 
-    def test_example_host_built_msvc_style(self):
-        folder = self.work / "msvc"
-        folder.mkdir()
-        (folder / "app.c").write_text(self.host)
-        # Paths after "--": clang as cl takes /work/... for an option.
-        run([*MSVC_STYLE, f"-I{self.sdk / 'include'}", "/c", "/Foapp.obj", "--", "app.c"],
-            cwd=folder)
-        run([*MSVC_STYLE, "/c", "/Fostartup.obj", "--", str(MSVC_RUNTIME / "startup.c")],
-            cwd=folder)
-        run(["llvm-dlltool", "-m", "i386", "-d", str(MSVC_RUNTIME / "msvcrt.def"), "-l",
-             "msvcrt.lib"], cwd=folder)
-        run(["lld-link", "/nologo", "/subsystem:console", "/entry:mainCRTStartup",
-             "/nodefaultlib", "/out:app.exe", "app.obj", "startup.obj",
-             str(self.sdk / "lib" / "prnstat.lib"), "msvcrt.lib"], cwd=folder)
-        self.run_host(folder / "app.exe")
+    def test_example_host_built_with_the_msvc_lines(self):
+        # As in a developer prompt: LIB leads to the runtime's libraries.
+        environment = dict(os.environ, **msvc_runtime_stand_ins(self.work / "msvc-runtime"))
+        cl_line = shell_line(self.guide, "cl /nologo /I")
+        compile_line = shell_line(self.guide, "cl /nologo /c")
+        link_line = shell_line(self.guide, "lld-link ")
+        for name, lines in (("cl", [cl_line]), ("lld-link", [compile_line, link_line])):
+            with self.subTest(name):
+                folder = self.work / f"msvc-{name}"
+                folder.mkdir()
+                (folder / "app.c").write_text(self.host)
+                for line in lines:
+                    command = as_local(line, self.sdk)
+                    if command[0] == "cl":
+                        command = [*CL, *command[1:]]
+                    run(command, cwd=folder, env=environment)
+                self.run_host(folder / "app.exe")
 
     def test_every_fragment_builds_and_runs(self):
         fragments = [(language, code) for language, code in self.blocks

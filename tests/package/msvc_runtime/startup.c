@@ -1,7 +1,11 @@
 /* The few pieces of an MSVC C runtime that a host built MSVC-style needs and
  * this machine lacks (they come with Visual Studio): the program's entry,
  * which hands main its arguments, and the standard streams, all taken from
- * msvcrt.dll (msvcrt.def beside this file). */
+ * msvcrt.dll (msvcrt.def beside this file). Built into a libcmt.lib, which
+ * names the runtime's other libraries, as the real one does. */
+#pragma comment(lib, "libvcruntime.lib")
+#pragma comment(lib, "libucrt.lib")
+#pragma comment(lib, "kernel32.lib")
 typedef struct {
   char bytes[32]; /* msvcrt's FILE on 32-bit x86 */
 } CrtFile;
