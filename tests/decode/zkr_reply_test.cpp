@@ -264,10 +264,9 @@ TEST_F(ZkrReplyTest, DecodeZkrBlockTurnsTheFieldsArrayBReachesToHostOrder) {
   ZkrBlock block;
   block.fill(0xA5);
   ASSERT_EQ(DecodeZkrBlock(block, image.Encode()), RESULT_OK);
+  // The name's plain characters included: they are copied as they are.
   for (std::size_t i = 0; i < block.size(); ++i) {
-    const bool name = i >= zkr_field::kName && i < zkr_field::kName + kNameLength;
-    // The name is read from the reply itself; its place in the block is zero.
-    EXPECT_EQ(block[i], name ? 0 : image.bytes[source[i]]) << "block byte " << i;
+    EXPECT_EQ(block[i], image.bytes[source[i]]) << "block byte " << i;
   }
 }
 
