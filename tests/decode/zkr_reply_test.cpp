@@ -17,6 +17,7 @@
 #include "support/distinct_fields.h"
 #include "support/read_set.h"
 #include "support/record_helpers.h"
+#include "support/relative_block.h"
 #include "support/reply_builders.h"
 
 namespace prnstat::test {
@@ -351,7 +352,7 @@ TEST_F(ZkrReplyTest, ForcedScalarHexDecoderGivesTheSameRecords) {
     for (const Bytes& reply : replies) {
       const auto created = Create(reply, PRNSTAT_FORM_ZKR);
       EXPECT_EQ(created.result, RESULT_OK);
-      if (created.record) records.push_back(ComparableBytes(*created.record));
+      if (created.record) records.push_back(RelativeBlock(*created.record));
     }
     return records;
   };

@@ -53,11 +53,25 @@ std::string HexPairs(const Json& run) {
                                : " pairs " + pairs[0].dump() + "-" + pairs[1].dump());
 }
 
+std::string ReplySummary(const Json& document) {
+  std::ostringstream out;
+  out << document["form"].get<std::string>() << " reply, " << document["length"] << " bytes";
+  if (document.contains("counts")) {
+    const Json& counts = document["counts"];
+    out << ", counts " << counts[0] << "," << counts[1] << "," << counts[2];
+  }
+  return out.str();
+}
+
+std::string RawText(const Json& run, const char* open, const char* close) {
+  return run.contains("text") ? open + run["text"].get<std::string>() + close
+                              : run["bytes"].get<std::string>();
+}
+
 std::string RenderDecoded(const std::string& file, const Json& decoded) {
   std::ostringstream out;
-  out << file << ": " << decoded["form"].get<std::string>() << " reply, "
-      << decoded["length"].get<std::size_t>()
-      << " bytes: " << decoded["result"]["name"].get<std::string>() << "\n";
+  out << file << ": " << ReplySummary(decoded) << ": "
+      << decoded["result"]["name"].get<std::string>() << "\n";
   if (!decoded.contains("record")) return out.str();
   const Json& r = decoded["record"];
   out << "  header "
@@ -154,11 +168,8 @@ std::string RenderTables(const Json& t) {
 
 std::string RenderExplained(const Json& e) {
   std::ostringstream out;
-  const Json& counts = e["counts"];
-  out << e["file"].get<std::string>() << ": " << e["form"].get<std::string>() << " reply, "
-      << e["length"].get<std::size_t>() << " bytes, counts " << counts[0] << "," << counts[1] << ","
-      << counts[2] << ": " << e["result"]["name"].get<std::string>() << " (" << e["result"]["code"]
-      << ")\n";
+  out << e["file"].get<std::string>() << ": " << ReplySummary(e) << ": "
+      << e["result"]["name"].get<std::string>() << " (" << e["result"]["code"] << ")\n";
   if (e.contains("failure")) {
     const Json& failure = e["failure"];
     out << "  " << e["meaning"].get<std::string>() << "\n";
@@ -172,8 +183,7 @@ std::string RenderExplained(const Json& e) {
   for (const Json& run : e["runs"]) {
     std::ostringstream range;
     range << run["first"] << "-" << run["last"];
-    const std::string raw = run.contains("text") ? "\"" + run["text"].get<std::string>() + "\""
-                                                 : run["bytes"].get<std::string>();
+    const std::string raw = RawText(run, "\"", "\"");
     std::string what = HexPairs(run);
     if (!what.empty()) what += ": ";
     what += run["role"].get<std::string>();
