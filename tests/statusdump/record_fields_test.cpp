@@ -70,8 +70,8 @@ class RecordBlockTest : public testing::TestWithParam<CountsCase> {};
 TEST_P(RecordBlockTest, PointerFieldsAreTheBytesThatDifferBetweenTwoRecords) {
   UseCounts(GetParam().counts);
   const std::vector<std::uint8_t> reply = ReferenceReply(Form::kPacket);
-  const Decoded first = MakeRecord(reply, Form::kPacket);
-  const Decoded second = MakeRecord(reply, Form::kPacket);
+  const MadeRecord first = MakeRecord(reply, Form::kPacket);
+  const MadeRecord second = MakeRecord(reply, Form::kPacket);
   ASSERT_EQ(first.result, RESULT_OK);
   ASSERT_EQ(second.result, RESULT_OK);
   const auto* a = reinterpret_cast<const std::uint8_t*>(first.record.get());
