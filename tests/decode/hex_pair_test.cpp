@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -57,7 +58,8 @@ TEST(DecodeHexRunTest, DecodesEveryPairAndStopsAtAnInvalidOne) {
   for (std::size_t bad = 0; bad < text.size(); ++bad) {
     auto broken = text;
     broken[bad] = ' ';
-    EXPECT_FALSE(DecodeHexRun(std::span(broken), std::span(out))) << "invalid character at " << bad;
+    EXPECT_FALSE(DecodeHexRun(std::span(std::as_const(broken)), std::span(out)))
+        << "invalid character at " << bad;
   }
 }
 

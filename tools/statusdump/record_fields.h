@@ -25,6 +25,7 @@ struct Field {
   std::uint32_t offset;
   std::uint32_t width;
   FieldKind kind;
+  bool shownInHex = false;  // a number made of bits or codes: the text gives it in hex
 };
 
 enum class AreaShape {
