@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -245,11 +246,12 @@ std::size_t LengthWithoutPadding(std::span<const std::uint8_t> text) {
 // byte before the padding, at every position, after text that is never
 // padding and before padding of both kinds. A byte such as 0x01 or '!'
 // (0x21) differs from padding in its lowest bit only.
-TEST(CopyNameTextTest, AgreesWithThePlainRuleForEveryLastByteAtEveryPosition) {
+TEST(CopyNameTextSearchTest, AgreesWithThePlainRuleForEveryLastByteAtEveryPosition) {
   for (std::size_t position = 0; position < kNameTextLength; ++position) {
     for (int value = 0; value < 256; ++value) {
       std::array<std::uint8_t, kNameTextLength> source{};
-      for (std::size_t i = 0; i < position; ++i) source[i] = 'a' + i % 26;
+      for (std::size_t i = 0; i < position; ++i)
+        source[i] = static_cast<std::uint8_t>('a' + i % 26);
       source[position] = static_cast<std::uint8_t>(value);
       for (std::size_t i = position + 1; i < source.size(); ++i) source[i] = i % 2 ? ' ' : '\0';
       std::array<char, kNameTextSize> destination;
@@ -257,7 +259,7 @@ TEST(CopyNameTextTest, AgreesWithThePlainRuleForEveryLastByteAtEveryPosition) {
       CopyNameText(destination, source);
       const std::size_t length = LengthWithoutPadding(source);
       ASSERT_EQ(destination[length], '\0') << "position " << position << ", byte " << value;
-      ASSERT_TRUE(std::equal(source.begin(), source.begin() + length, destination.begin()))
+      ASSERT_EQ(std::memcmp(destination.data(), source.data(), length), 0)
           << "position " << position << ", byte " << value;
     }
   }
