@@ -33,7 +33,6 @@ inline void FloorRound(const std::uint8_t* reply) {
 inline bool CreateDeleteRound(const std::uint8_t* reply, std::uint32_t length, std::uint32_t form) {
   StatusInfo* record = nullptr;
   if (CreateStatusInfo(&record, reply, length, 0, form) != RESULT_OK) return false;
-  KeepApart(record);
   DeleteStatusInfo(record);
   return true;
 }
