@@ -202,7 +202,8 @@ std::int32_t DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply
                     out.subspan<kSecondRun, kSecondRunPairs>())) {
     return ERR_BAD_REPLY;
   }
-  std::ranges::copy(text.subspan<kNameText, kNameTextLength>(), out.subspan<kName>().begin());
+  std::memcpy(out.subspan<kName, kNameTextLength>().data(),
+              text.subspan<kNameText, kNameTextLength>().data(), kNameTextLength);
   ConvertFieldsArrayBReaches(out);
   return RESULT_OK;
 }
