@@ -8,19 +8,16 @@
 #endif
 
 #include <array>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench_inputs.h"
 #include "heap_counter.h"
 #include "prnstat.h"
+#include "rounds.h"
 
 namespace {
 
-using bench::kCopied;
-using bench::kRecordSize;
 using bench::Packet;
 using bench::ZkrReply;
 
@@ -46,16 +43,7 @@ class HeapReport {
 void BM_Floor(benchmark::State& state) {
   const auto reply = ZkrReply();
   HeapReport heap(state);
-  for (auto _ : state) {
-    void* block = std::malloc(kRecordSize);
-    // Keeps malloc and memset apart, so they are not merged into calloc.
-    benchmark::DoNotOptimize(block);
-    std::memset(block, 0, kRecordSize);
-    std::memcpy(block, reply.data(), kCopied);
-    benchmark::DoNotOptimize(block);
-    benchmark::ClobberMemory();
-    std::free(block);
-  }
+  for (auto _ : state) bench::FloorRound(reply.data());
 }
 BENCHMARK(BM_Floor);
 
@@ -64,15 +52,10 @@ void CreateAndDelete(benchmark::State& state, const std::vector<std::uint8_t>& r
   bench::UseCounts();
   HeapReport heap(state);
   for (auto _ : state) {
-    StatusInfo* record = nullptr;
-    const std::int32_t result =
-        CreateStatusInfo(&record, reply.data(), static_cast<std::uint32_t>(reply.size()), 0, form);
-    if (result != RESULT_OK) {
+    if (!bench::CreateDeleteRound(reply.data(), static_cast<std::uint32_t>(reply.size()), form)) {
       state.SkipWithError("the reply did not decode");
       break;
     }
-    benchmark::DoNotOptimize(record);
-    DeleteStatusInfo(record);
   }
 }
 

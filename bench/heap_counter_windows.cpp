@@ -5,7 +5,6 @@
 // to msvcrt.dll's own entry points.
 #include <windows.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,9 +12,6 @@
 #include "heap_counter.h"
 
 namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-std::atomic<std::uint64_t> releases{0};
 
 using MallocFunction = void* (*)(std::size_t);
 using CallocFunction = void* (*)(std::size_t, std::size_t);
@@ -28,19 +24,19 @@ ReallocFunction msvcrt_realloc = nullptr;
 FreeFunction msvcrt_free = nullptr;
 
 void* CountingMalloc(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  bench::CountAllocation();
   return msvcrt_malloc(size);
 }
 void* CountingCalloc(std::size_t count, std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  bench::CountAllocation();
   return msvcrt_calloc(count, size);
 }
 void* CountingRealloc(void* block, std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  bench::CountAllocation();
   return msvcrt_realloc(block, size);
 }
 void CountingFree(void* block) {
-  if (block != nullptr) releases.fetch_add(1, std::memory_order_relaxed);
+  bench::CountRelease(block);
   msvcrt_free(block);
 }
 
@@ -111,9 +107,3 @@ struct Install {
 const Install install;
 
 }  // namespace
-
-namespace bench {
-HeapCounts CurrentHeapCounts() {
-  return {allocations.load(std::memory_order_relaxed), releases.load(std::memory_order_relaxed)};
-}
-}  // namespace bench

@@ -5,25 +5,18 @@
 // Usage: prnstat_instructions floor|zkr|packet N
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "bench_inputs.h"
 #include "count_markers.h"
 #include "prnstat.h"
+#include "rounds.h"
 
 extern "C" {
 
 __attribute__((noinline)) void MeasureFloor(const std::uint8_t* reply, long n) {
   bench::StartCounting();
-  for (long i = 0; i < n; ++i) {
-    void* block = std::malloc(bench::kRecordSize);
-    asm volatile("" : : "r"(block) : "memory");  // keeps malloc and memset apart
-    std::memset(block, 0, bench::kRecordSize);
-    std::memcpy(block, reply, bench::kCopied);
-    asm volatile("" : : "r"(block) : "memory");
-    std::free(block);
-  }
+  for (long i = 0; i < n; ++i) bench::FloorRound(reply);
   bench::StopCounting();
 }
 
@@ -31,9 +24,7 @@ __attribute__((noinline)) void MeasureCreate(const std::uint8_t* reply, std::uin
                                              std::uint32_t form, long n) {
   bench::StartCounting();
   for (long i = 0; i < n; ++i) {
-    StatusInfo* record = nullptr;
-    if (CreateStatusInfo(&record, reply, length, 0, form) != RESULT_OK) std::abort();
-    DeleteStatusInfo(record);
+    if (!bench::CreateDeleteRound(reply, length, form)) std::abort();
   }
   bench::StopCounting();
 }

@@ -29,7 +29,8 @@ test=(
   libclang-rt-14-dev                          # libFuzzer targets with ASan and UBSan
   libbenchmark-dev libsodium-dev pkg-config   # the benchmark suites, built to keep compiling
   dpkg-dev                                    # unpacks Google Benchmark's source (apt-get source)
-  chromium fonts-dejavu-core                  # statusdump's HTML page in a headless browser
+  chromium fonts-dejavu-core                  # statusdump's HTML page in a headless browser,
+  chromium-driver python3-selenium            # driven through WebDriver
 )
 bench=(
   "${test[@]}"

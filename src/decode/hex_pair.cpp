@@ -13,19 +13,7 @@
 
 namespace prnstat {
 
-namespace {
-// Whether `text` holds exactly two characters for each byte of `out`. Sizes
-// are object sizes, far below the range where 2 * out.size() could wrap.
-bool HoldsTwoCharactersPerByte(std::span<const std::uint8_t> text,
-                               std::span<std::uint8_t> out) noexcept {
-  return text.size() == 2 * out.size();
-}
-}  // namespace
-
 bool DecodeHexRunScalar(std::span<const std::uint8_t> text, std::span<std::uint8_t> out) noexcept {
-  if (!HoldsTwoCharactersPerByte(text, out)) {
-    return false;
-  }
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (!DecodeHexPair(text.subspan(2 * i).first<2>(), out[i])) {
       return false;
@@ -61,9 +49,6 @@ bool DecodeHexRunScalar(std::span<const std::uint8_t> text, std::span<std::uint8
 // Saves 792 of 996 instructions per ZKR reply on linux64 (721 on the DLL), against the scalar one.
 PRNSTAT_SSE2_ENTRY bool DecodeHexRunSse2(std::span<const std::uint8_t> text,
                                          std::span<std::uint8_t> out) noexcept {
-  if (!HoldsTwoCharactersPerByte(text, out)) {
-    return false;
-  }
   const std::size_t size = out.size();
   if (size < 8) {
     return DecodeHexRunScalar(text, out);
@@ -176,10 +161,6 @@ HexRunDecoder ActiveHexRunDecoder() noexcept {
     activeDecoder.store(decoder, std::memory_order_relaxed);
   }
   return decoder;
-}
-
-bool DecodeHexRun(std::span<const std::uint8_t> text, std::span<std::uint8_t> out) noexcept {
-  return ActiveHexRunDecoder()(text, out);
 }
 
 }  // namespace prnstat

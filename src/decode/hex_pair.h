@@ -30,16 +30,25 @@ constexpr bool DecodeHexPair(std::span<const std::uint8_t, 2> text, std::uint8_t
   return ((high | low) & 0xF0) == 0;
 }
 
-// Decoders of out.size() consecutive pairs from `text`. Each checks where it
-// is entered that `text` holds exactly two characters for each byte of
-// `out`, and returns false without writing anything when it does not. False
-// also when any pair is invalid; `out` is then partly written.
+// Decoders of out.size() consecutive pairs from `text`, which holds exactly
+// two characters for each byte of `out` (DecodeHexRun has the compiler check
+// it). False when any pair is invalid; `out` is then partly written.
 using HexRunDecoder = bool (*)(std::span<const std::uint8_t> text,
                                std::span<std::uint8_t> out) noexcept;
 
+// The decoder DecodeHexRun uses, choosing it if it has not been chosen yet.
+HexRunDecoder ActiveHexRunDecoder() noexcept;
+
 // Decodes with the decoder chosen for this CPU on first use: the SSE2 one
 // where the CPU has SSE2 (every x86-64 CPU does), otherwise the scalar one.
-bool DecodeHexRun(std::span<const std::uint8_t> text, std::span<std::uint8_t> out) noexcept;
+// Both runs have fixed extents, so a text not twice the output does not
+// compile.
+template <std::size_t TextSize, std::size_t Pairs>
+requires(Pairs != std::dynamic_extent &&
+         TextSize == 2 * Pairs) bool DecodeHexRun(std::span<const std::uint8_t, TextSize> text,
+                                                  std::span<std::uint8_t, Pairs> out) noexcept {
+  return ActiveHexRunDecoder()(text, out);
+}
 
 // Pair by pair on every CPU: the reference the SSE2 decoder is held to.
 bool DecodeHexRunScalar(std::span<const std::uint8_t> text, std::span<std::uint8_t> out) noexcept;
@@ -62,8 +71,5 @@ HexRunDecoder ChooseHexRunDecoder(bool cpuHasSse2) noexcept;
 // The decoder DecodeHexRun uses from now on; null returns to the CPU's
 // choice. For tests, which run every decoder through the whole module.
 void UseHexRunDecoder(HexRunDecoder decoder) noexcept;
-
-// The decoder DecodeHexRun uses, choosing it if it has not been chosen yet.
-HexRunDecoder ActiveHexRunDecoder() noexcept;
 
 }  // namespace prnstat

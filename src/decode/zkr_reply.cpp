@@ -31,7 +31,7 @@ constexpr std::size_t kDetailCode = 5;
 constexpr std::size_t kDetailBits = 10;    // 32-bit
 constexpr std::size_t kDetailValue1 = 14;  // 16-bit
 constexpr std::size_t kDetailValue2 = 16;  // 16-bit
-constexpr std::size_t kName = 20;          // 64 characters, zeroed: taken from the reply itself
+constexpr std::size_t kName = 20;          // 64 characters, copied from the reply as they are
 constexpr std::size_t kSecondRun = 84;
 constexpr std::size_t kCounter1 = 85;   // 16-bit
 constexpr std::size_t kCounter2 = 88;   // 16-bit
@@ -143,8 +143,7 @@ std::uint8_t DetailState(std::uint32_t detailBits, std::uint16_t statusFlags) no
   }
 }
 
-void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes block,
-                 std::span<const std::uint8_t, kNameTextLength> name) noexcept {
+void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes block) noexcept {
   record.infoVersion = 1;
   record.auxFlag = 0;
   record.printerState = block[kPrinterState];
@@ -162,7 +161,7 @@ void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes bloc
   detail.bits = LoadBigEndian32At<kDetailBits>(block);
   detail.state = DetailState(detail.bits, record.statusFlags);
 
-  CopyNameText(areas.name, name);
+  CopyNameText(areas.name, block.subspan<kName, kNameTextLength>());
 
   record.counter1 = LoadBigEndian16At<kCounter1>(block);
   record.counter2 = LoadBigEndian16At<kCounter2>(block);
@@ -203,7 +202,8 @@ std::int32_t DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply
                     out.subspan<kSecondRun, kSecondRunPairs>())) {
     return ERR_BAD_REPLY;
   }
-  std::ranges::fill(out.subspan<kName, kNameTextLength>(), 0);
+  std::memcpy(out.subspan<kName, kNameTextLength>().data(),
+              text.subspan<kNameText, kNameTextLength>().data(), kNameTextLength);
   ConvertFieldsArrayBReaches(out);
   return RESULT_OK;
 }
@@ -219,7 +219,7 @@ std::int32_t ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> rep
   if (!areas) {
     return ERR_BAD_PARAM;
   }
-  MapZkrBlock(record, *areas, block, reply.subspan<kNameText, kNameTextLength>());
+  MapZkrBlock(record, *areas, block);
   return RESULT_OK;
 }
 

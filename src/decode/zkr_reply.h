@@ -27,9 +27,9 @@ inline constexpr std::uint32_t kZkrMaxCountC = PRNSTAT_ZKR_MAX_COUNT_C;
 
 using ZkrBlock = std::array<std::uint8_t, kZkrBlockSize>;
 
-// Checks the reply and decodes its digit pairs into `block`. The name's
-// place (block bytes 20 to 83) is zeroed: the name is read from the reply
-// itself. The big-endian fields from byte 96 on, where array B's
+// Checks the reply and decodes its digit pairs into `block`; the name's
+// plain characters (reply bytes 57 to 120) are copied to block bytes 20 to
+// 83. The big-endian fields from byte 96 on, where array B's
 // levels lie, are converted to host order; those before it keep the reply's
 // order. On failure `block` is meaningless.
 std::int32_t DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noexcept;

@@ -51,69 +51,7 @@ class AtMost {
   std::span<Item> items_;
 };
 
-// The fills write element i of `items` for each i below items.size().
-// Array A: one element per item, levels[i] for element i, and a 2-bit state
-// from `stateByte`. Element i takes the state bits at shift 0, 6, 4, 2 for
-// i mod 4 = 0, 1, 2, 3.
-template <std::size_t Max>
-inline void FillStateItems(AtMost<LevelItem, Max> items, std::span<const std::uint8_t, Max> levels,
-                           std::uint8_t stateByte) noexcept;
-
-// Array B: one element per item, levels[i] for element i, state 0.
-template <std::size_t Max>
-inline void FillLevelItems(AtMost<LevelItem, Max> items,
-                           std::span<const std::uint8_t, Max> levels) noexcept;
-
-// Array C: element i from code1Source[i], rawValues[i], code2Source[i] and
-// code3Source[i], written whole with its reserved byte 0.
-template <std::size_t Max>
-inline void FillValueItems(AtMost<ValueItem, Max> items,
-                           std::span<const std::uint8_t, Max> code1Source,
-                           std::span<const std::uint8_t, Max> rawValues,
-                           std::span<const std::uint8_t, Max> code2Source,
-                           std::span<const std::uint8_t, Max> code3Source) noexcept;
-
-// The areas of a record whose item counts are within one reply form's
-// bounds.
-template <ItemBounds Bounds>
-class BoundedAreas {
- public:
-  // The areas of a record made by this module; empty when any of its counts
-  // is above its bound. The one check of the counts, where a decoder is
-  // entered, made before the areas are placed.
-  static std::optional<BoundedAreas> Of(StatusInfo& record) noexcept;
-
-  AtMost<LevelItem, Bounds.a> itemsA;
-  AtMost<LevelItem, Bounds.b> itemsB;
-  AtMost<ValueItem, Bounds.c> itemsC;
-  StatusDetail* detail;
-  std::span<char, kNameTextSize> name;
-};
-
-// Where a reply form keeps the bytes of the three item arrays: as many bytes
-// for each array as the form has elements at most.
-template <ItemBounds Bounds>
-struct ItemRuns {
-  std::span<const std::uint8_t, Bounds.a> levelsALastFirst;  // element 0's level is the last byte
-  std::uint8_t statesA;
-  std::span<const std::uint8_t, Bounds.b> levelsB;
-  std::span<const std::uint8_t, Bounds.c> code1;
-  std::span<const std::uint8_t, Bounds.c> rawValues;
-  std::span<const std::uint8_t, Bounds.c> code2;
-};
-
-// Fills arrays A, B and C from the runs; array C's code3 is 0 in both forms.
-template <ItemBounds Bounds>
-inline void FillItemArrays(const BoundedAreas<Bounds>& areas,
-                           const ItemRuns<Bounds>& runs) noexcept;
-
-// Copies the fixed-width text `source` into `destination` without its
-// trailing blanks and NULs, and terminates it with a NUL.
-inline void CopyNameText(std::span<char, kNameTextSize> destination,
-                         std::span<const std::uint8_t, kNameTextLength> source) noexcept;
-
-// Definitions: inline, so that both decoders get them inlined.
-
+// Helpers of the fills.
 namespace fill_detail {
 
 inline constexpr std::uint8_t kNoLevel = 0xFF;
@@ -172,6 +110,10 @@ inline void ForEachPosition(AtMost<Item, Max> items, Fill fill) noexcept {
 
 }  // namespace fill_detail
 
+// The fills write element i of `items` for each i below items.size().
+// Array A: one element per item, levels[i] for element i, and a 2-bit state
+// from `stateByte`. Element i takes the state bits at shift 0, 6, 4, 2 for
+// i mod 4 = 0, 1, 2, 3.
 template <std::size_t Max>
 inline void FillStateItems(AtMost<LevelItem, Max> items, std::span<const std::uint8_t, Max> levels,
                            std::uint8_t stateByte) noexcept {
@@ -182,6 +124,7 @@ inline void FillStateItems(AtMost<LevelItem, Max> items, std::span<const std::ui
   });
 }
 
+// Array B: one element per item, levels[i] for element i, state 0.
 template <std::size_t Max>
 inline void FillLevelItems(AtMost<LevelItem, Max> items,
                            std::span<const std::uint8_t, Max> levels) noexcept {
@@ -190,6 +133,8 @@ inline void FillLevelItems(AtMost<LevelItem, Max> items,
       items, [&](std::size_t i) { out[i] = fill_detail::MakeLevelItem(i, levels[i], 0); });
 }
 
+// Array C: element i from code1Source[i], rawValues[i], code2Source[i] and
+// code3Source[i], written whole with its reserved byte 0.
 template <std::size_t Max>
 inline void FillValueItems(AtMost<ValueItem, Max> items,
                            std::span<const std::uint8_t, Max> code1Source,
@@ -203,16 +148,46 @@ inline void FillValueItems(AtMost<ValueItem, Max> items,
   });
 }
 
+// The areas of a record whose item counts are within one reply form's
+// bounds.
 template <ItemBounds Bounds>
-inline std::optional<BoundedAreas<Bounds>> BoundedAreas<Bounds>::Of(StatusInfo& record) noexcept {
-  if (record.countA > Bounds.a || record.countB > Bounds.b || record.countC > Bounds.c) {
-    return std::nullopt;
+class BoundedAreas {
+ public:
+  // The areas of a record made by this module; empty when any of its counts
+  // is above its bound. The one check of the counts against a form's bounds,
+  // made by each decoder once the reply has passed the form's own checks and
+  // before any field is written: ReadZkrStatus after the length, prefix,
+  // reply kind and digit pairs (DecodeZkrBlock); ReadPacketStatus after the
+  // length and signature, before the status code is remapped.
+  static std::optional<BoundedAreas> Of(StatusInfo& record) noexcept {
+    if (record.countA > Bounds.a || record.countB > Bounds.b || record.countC > Bounds.c) {
+      return std::nullopt;
+    }
+    const RecordAreas areas = AreasOfRecord(record);
+    return BoundedAreas{
+        {areas.itemsA, {}}, {areas.itemsB, {}}, {areas.itemsC, {}}, areas.detail, areas.name};
   }
-  const RecordAreas areas = AreasOfRecord(record);
-  return BoundedAreas{
-      {areas.itemsA, {}}, {areas.itemsB, {}}, {areas.itemsC, {}}, areas.detail, areas.name};
-}
 
+  AtMost<LevelItem, Bounds.a> itemsA;
+  AtMost<LevelItem, Bounds.b> itemsB;
+  AtMost<ValueItem, Bounds.c> itemsC;
+  StatusDetail* detail;
+  std::span<char, kNameTextSize> name;
+};
+
+// Where a reply form keeps the bytes of the three item arrays: as many bytes
+// for each array as the form has elements at most.
+template <ItemBounds Bounds>
+struct ItemRuns {
+  std::span<const std::uint8_t, Bounds.a> levelsALastFirst;  // element 0's level is the last byte
+  std::uint8_t statesA;
+  std::span<const std::uint8_t, Bounds.b> levelsB;
+  std::span<const std::uint8_t, Bounds.c> code1;
+  std::span<const std::uint8_t, Bounds.c> rawValues;
+  std::span<const std::uint8_t, Bounds.c> code2;
+};
+
+// Fills arrays A, B and C from the runs; array C's code3 is 0 in both forms.
 template <ItemBounds Bounds>
 inline void FillItemArrays(const BoundedAreas<Bounds>& areas,
                            const ItemRuns<Bounds>& runs) noexcept {
@@ -228,6 +203,8 @@ inline void FillItemArrays(const BoundedAreas<Bounds>& areas,
                  std::span<const std::uint8_t, Bounds.c>(kNoCode3));
 }
 
+// Copies the fixed-width text `source` into `destination` without its
+// trailing blanks and NULs, and terminates it with a NUL.
 inline void CopyNameText(std::span<char, kNameTextSize> destination,
                          std::span<const std::uint8_t, kNameTextLength> source) noexcept {
   // Trailing padding is found eight bytes at a time: OR-ing 0x20 into each

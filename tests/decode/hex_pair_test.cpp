@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,19 +42,50 @@ TEST(DecodeHexPairTest, AgreesWithTheDigitListForEveryPair) {
   }
 }
 
+// The bytes of `text`, without its terminating NUL.
+template <std::size_t Size>
+std::array<std::uint8_t, Size - 1> TextBytes(const char (&text)[Size]) {
+  std::array<std::uint8_t, Size - 1> bytes{};
+  for (std::size_t i = 0; i + 1 < Size; ++i) bytes[i] = static_cast<std::uint8_t>(text[i]);
+  return bytes;
+}
+
 TEST(DecodeHexRunTest, DecodesEveryPairAndStopsAtAnInvalidOne) {
-  const std::string text = "00aFfF7e";
-  std::vector<std::uint8_t> out(4);
-  ASSERT_TRUE(DecodeHexRun({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, out));
-  EXPECT_EQ(out, (std::vector<std::uint8_t>{0x00, 0xAF, 0xFF, 0x7E}));
+  const auto text = TextBytes("00aFfF7e");
+  std::array<std::uint8_t, 4> out{};
+  ASSERT_TRUE(DecodeHexRun(std::span(text), std::span(out)));
+  EXPECT_EQ(out, (std::array<std::uint8_t, 4>{0x00, 0xAF, 0xFF, 0x7E}));
   for (std::size_t bad = 0; bad < text.size(); ++bad) {
-    std::string broken = text;
+    auto broken = text;
     broken[bad] = ' ';
-    EXPECT_FALSE(
-        DecodeHexRun({reinterpret_cast<const std::uint8_t*>(broken.data()), broken.size()}, out))
+    EXPECT_FALSE(DecodeHexRun(std::span(std::as_const(broken)), std::span(out)))
         << "invalid character at " << bad;
   }
 }
+
+// Whether DecodeHexRun takes a text of TextSize characters for Pairs bytes.
+template <std::size_t TextSize, std::size_t Pairs>
+constexpr bool kDecodeHexRunTakes = requires(std::span<const std::uint8_t, TextSize> text,
+                                             std::span<std::uint8_t, Pairs> out) {
+  DecodeHexRun(text, out);
+};
+
+// The text holds exactly two characters for each output byte, or the call
+// does not compile; runs of sizes known only at run time do not compile
+// either, so a caller's slip is never taken for a malformed reply.
+static_assert(kDecodeHexRunTakes<124, 62> && kDecodeHexRunTakes<38, 19> &&
+              kDecodeHexRunTakes<2, 1>);
+static_assert(!kDecodeHexRunTakes<123, 62>);  // text one short
+static_assert(!kDecodeHexRunTakes<125, 62>);  // text one long
+static_assert(!kDecodeHexRunTakes<122, 62>);  // text one pair short
+static_assert(!kDecodeHexRunTakes<126, 62>);  // text one pair long
+static_assert(!kDecodeHexRunTakes<19, 19>);   // one character per byte
+static_assert(!kDecodeHexRunTakes<13, 7>);    // short run, text one short
+static_assert(!kDecodeHexRunTakes<0, 1>);     // no text for a byte
+static_assert(!kDecodeHexRunTakes<2, 0>);     // text for no byte
+static_assert(!kDecodeHexRunTakes<std::dynamic_extent, std::dynamic_extent>);
+static_assert(!kDecodeHexRunTakes<124, std::dynamic_extent>);
+static_assert(!kDecodeHexRunTakes<std::dynamic_extent, 62>);
 
 // Every decoder DecodeHexRun may use on this CPU, with its name.
 struct NamedDecoder {
@@ -95,7 +127,7 @@ TEST(DecodeHexRunTest, AgreesWithThePairByPairReferenceForEveryByteAtEveryPositi
           changed[position] = static_cast<std::uint8_t>(value);
           std::vector<std::uint8_t> direct(pairs), chosen(pairs), reference(pairs);
           const bool directValid = named.decoder(changed, direct);
-          const bool chosenValid = DecodeHexRun(changed, chosen);
+          const bool chosenValid = ActiveHexRunDecoder()(changed, chosen);
           const bool referenceValid = DecodeHexRunScalar(changed, reference);
           ASSERT_EQ(directValid, referenceValid)
               << pairs << " pairs, position " << position << ", byte " << value;
@@ -129,38 +161,6 @@ TEST(DecodeHexRunTest, EveryDecoderStaysInsideTheRun) {
   }
 }
 
-struct SizesCase {
-  const char* name;
-  std::size_t textSize, outSize;
-};
-
-class HexRunSizesTest : public ::testing::TestWithParam<SizesCase> {};
-
-// Each decoder, and the one chosen, checks where it is entered that the text
-// holds exactly two characters for each output byte: any other pair of sizes
-// is refused before a byte is read or written, whatever the characters.
-TEST_P(HexRunSizesTest, EveryDecoderRefusesATextNotTwiceTheOutput) {
-  const SizesCase& c = GetParam();
-  const std::vector<std::uint8_t> text(c.textSize, '7');
-  std::vector<NamedDecoder> decoders = DecodersOfThisCpu();
-  decoders.push_back({"Chosen", &DecodeHexRun});
-  for (const NamedDecoder& named : decoders) {
-    SCOPED_TRACE(named.name);
-    std::vector<std::uint8_t> out(c.outSize, 0xEE);
-    EXPECT_FALSE(named.decoder(text, out));
-    EXPECT_EQ(out, std::vector<std::uint8_t>(c.outSize, 0xEE)) << "written";
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, HexRunSizesTest,
-    ::testing::Values(SizesCase{"TextOneShort", 123, 62}, SizesCase{"TextOneLong", 125, 62},
-                      SizesCase{"TextOnePairShort", 122, 62}, SizesCase{"TextOnePairLong", 126, 62},
-                      SizesCase{"OneCharacterPerByte", 19, 19},
-                      SizesCase{"ShortRunTextOneShort", 13, 7}, SizesCase{"NoTextForAByte", 0, 1},
-                      SizesCase{"TextForNoByte", 2, 0}),
-    test::CaseName());
-
 // Every x86 CPU this module meets has SSE2: the choice made at run time must
 // be the SSE2 decoder, also on the 32-bit builds, which are compiled without
 // assuming it.
@@ -183,12 +183,11 @@ TEST(HexRunDecoderChoiceTest, TheHookForcesADecoderAndNullRestoresTheChoice) {
   {
     const ForcedHexRunDecoder forced(&DecodeHexRunScalar);
     EXPECT_EQ(ActiveHexRunDecoder(), &DecodeHexRunScalar);
-    const std::string text = "00aFfF7e0123456789ABCDEF";
-    std::vector<std::uint8_t> out(12);
-    ASSERT_TRUE(
-        DecodeHexRun({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, out));
-    EXPECT_EQ(out, (std::vector<std::uint8_t>{0x00, 0xAF, 0xFF, 0x7E, 0x01, 0x23, 0x45, 0x67, 0x89,
-                                              0xAB, 0xCD, 0xEF}));
+    const auto text = TextBytes("00aFfF7e0123456789ABCDEF");
+    std::array<std::uint8_t, 12> out{};
+    ASSERT_TRUE(DecodeHexRun(std::span(text), std::span(out)));
+    EXPECT_EQ(out, (std::array<std::uint8_t, 12>{0x00, 0xAF, 0xFF, 0x7E, 0x01, 0x23, 0x45, 0x67,
+                                                 0x89, 0xAB, 0xCD, 0xEF}));
   }
   EXPECT_EQ(ActiveHexRunDecoder(), chosen);
 }

@@ -76,26 +76,27 @@ TEST_F(StatusPacketTest, Code4236TakesItsFlagRule) {
   EXPECT_EQ(created.record->conditionMask, 0x000F0F0Fu);
 }
 
-// Failure order: length, signature, counts, remap, classification.
-struct PacketFailureCase {
-  const char* name;
-  std::uint32_t countA, countB, countC;
-  std::size_t length;
-  std::size_t badByte;  // a signature byte to spoil, or kNone
-  std::uint8_t badValue;
-  std::uint16_t statusCode;
-  std::int32_t result;
-};
-
-class PacketFailureOrderTest : public StatusPacketTest,
-                               public ::testing::WithParamInterface<PacketFailureCase> {};
-
 constexpr std::size_t kNone = 999;
 constexpr std::size_t kFull = packet_field::kLength;
 constexpr std::size_t kShort = packet_field::kLength - 1;
 constexpr std::size_t kByte0 = packet_field::kSignature0;
 constexpr std::size_t kByte3 = packet_field::kSignature3;
 constexpr std::size_t kByte16 = packet_field::kSignature16;
+
+// Failure order: length, signature, counts, remap, classification. Each row
+// names what it changes from a whole valid packet with zero counts.
+struct PacketFailureCase {
+  const char* name;
+  std::uint32_t countA = 0, countB = 0, countC = 0;
+  std::size_t length = kFull;
+  std::size_t badByte = kNone;  // a signature byte to spoil, or kNone
+  std::uint8_t badValue = 0;
+  std::uint16_t statusCode = 1000;
+  std::int32_t result;
+};
+
+class PacketFailureOrderTest : public StatusPacketTest,
+                               public ::testing::WithParamInterface<PacketFailureCase> {};
 
 TEST_P(PacketFailureOrderTest, FirstFailingCheckDecides) {
   const PacketFailureCase& c = GetParam();
@@ -111,25 +112,50 @@ TEST_P(PacketFailureOrderTest, FirstFailingCheckDecides) {
 INSTANTIATE_TEST_SUITE_P(
     Order, PacketFailureOrderTest,
     ::testing::Values(
-        PacketFailureCase{"Valid", 4, 1, 6, kFull, kNone, 0, 1000, RESULT_OK},
-        PacketFailureCase{"Empty", 0, 0, 0, 0, kNone, 0, 1000, ERR_BAD_SIZE},
-        PacketFailureCase{"ShortByOne", 0, 0, 0, kShort, kNone, 0, 1000, ERR_BAD_SIZE},
-        PacketFailureCase{"ShortBeforeSignature", 0, 0, 0, kShort, kByte0, 0xFE, 1000,
-                          ERR_BAD_SIZE},
-        PacketFailureCase{"Byte0", 0, 0, 0, kFull, kByte0, 0xFE, 1000, ERR_BAD_REPLY},
-        PacketFailureCase{"Byte16", 0, 0, 0, kFull, kByte16, 0xC3, 1000, ERR_BAD_REPLY},
-        PacketFailureCase{"Byte3F6", 0, 0, 0, kFull, kByte3, 0xF6, 1000, ERR_BAD_REPLY},
-        PacketFailureCase{"Byte3F7", 0, 0, 0, kFull, kByte3, 0xF7, 1000, RESULT_OK},
-        PacketFailureCase{"Byte3FF", 0, 0, 0, kFull, kByte3, 0xFF, 1000, RESULT_OK},
-        PacketFailureCase{"SignatureBeforeCounts", 5, 2, 7, kFull, kByte16, 0x00, 1000,
-                          ERR_BAD_REPLY},
-        PacketFailureCase{"CountA", 5, 0, 0, kFull, kNone, 0, 1000, ERR_BAD_PARAM},
-        PacketFailureCase{"CountB", 0, 2, 0, kFull, kNone, 0, 1000, ERR_BAD_PARAM},
-        PacketFailureCase{"CountC", 0, 0, 7, kFull, kNone, 0, 1000, ERR_BAD_PARAM},
-        PacketFailureCase{"CountsBeforeRemap", 0, 0, 7, kFull, kNone, 0, 16, ERR_BAD_PARAM},
-        PacketFailureCase{"Remap", 4, 1, 6, kFull, kNone, 0, 16, ERR_FAILED},
-        PacketFailureCase{"StatusCodeZero", 4, 1, 6, kFull, kNone, 0, 0, ERR_BAD_PARAM},
-        PacketFailureCase{"ZeroCounts", 0, 0, 0, kFull, kNone, 0, 1000, RESULT_OK}),
+        PacketFailureCase{
+            .name = "Valid", .countA = 4, .countB = 1, .countC = 6, .result = RESULT_OK},
+        PacketFailureCase{.name = "Empty", .length = 0, .result = ERR_BAD_SIZE},
+        PacketFailureCase{.name = "ShortByOne", .length = kShort, .result = ERR_BAD_SIZE},
+        PacketFailureCase{.name = "ShortBeforeSignature",
+                          .length = kShort,
+                          .badByte = kByte0,
+                          .badValue = 0xFE,
+                          .result = ERR_BAD_SIZE},
+        PacketFailureCase{
+            .name = "Byte0", .badByte = kByte0, .badValue = 0xFE, .result = ERR_BAD_REPLY},
+        PacketFailureCase{
+            .name = "Byte16", .badByte = kByte16, .badValue = 0xC3, .result = ERR_BAD_REPLY},
+        PacketFailureCase{
+            .name = "Byte3F6", .badByte = kByte3, .badValue = 0xF6, .result = ERR_BAD_REPLY},
+        PacketFailureCase{
+            .name = "Byte3F7", .badByte = kByte3, .badValue = 0xF7, .result = RESULT_OK},
+        PacketFailureCase{
+            .name = "Byte3FF", .badByte = kByte3, .badValue = 0xFF, .result = RESULT_OK},
+        PacketFailureCase{.name = "SignatureBeforeCounts",
+                          .countA = 5,
+                          .countB = 2,
+                          .countC = 7,
+                          .badByte = kByte16,
+                          .badValue = 0x00,
+                          .result = ERR_BAD_REPLY},
+        PacketFailureCase{.name = "CountA", .countA = 5, .result = ERR_BAD_PARAM},
+        PacketFailureCase{.name = "CountB", .countB = 2, .result = ERR_BAD_PARAM},
+        PacketFailureCase{.name = "CountC", .countC = 7, .result = ERR_BAD_PARAM},
+        PacketFailureCase{
+            .name = "CountsBeforeRemap", .countC = 7, .statusCode = 16, .result = ERR_BAD_PARAM},
+        PacketFailureCase{.name = "Remap",
+                          .countA = 4,
+                          .countB = 1,
+                          .countC = 6,
+                          .statusCode = 16,
+                          .result = ERR_FAILED},
+        PacketFailureCase{.name = "StatusCodeZero",
+                          .countA = 4,
+                          .countB = 1,
+                          .countC = 6,
+                          .statusCode = 0,
+                          .result = ERR_BAD_PARAM},
+        PacketFailureCase{.name = "ZeroCounts", .result = RESULT_OK}),
     CaseName());
 
 // Which packet bytes the decoder reads, for several counts: the signature,

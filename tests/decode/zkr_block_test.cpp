@@ -15,8 +15,8 @@ namespace {
 
 // The same reply decoded into blocks that held different garbage gives the
 // same block: no byte, the name's place (20 to 83) included, keeps what the
-// block held before. The name's place is zero; the name is read from the
-// reply itself.
+// block held before. The name's place holds the name's characters as the
+// reply sends them, padding included.
 TEST(DecodeZkrBlockTest, EveryByteOfTheBlockIsWritten) {
   const Bytes reply = ZkrWithDistinctFields().Name("Every Byte Defined").Encode();
   ZkrBlock first;
@@ -28,8 +28,8 @@ TEST(DecodeZkrBlockTest, EveryByteOfTheBlockIsWritten) {
   for (std::size_t i = 0; i < kZkrBlockSize; ++i) {
     EXPECT_EQ(first[i], second[i]) << "block byte " << i << " kept what the block held";
   }
-  for (std::size_t i = zkr_field::kName; i < zkr_field::kName + kNameLength; ++i) {
-    EXPECT_EQ(first[i], 0) << "block byte " << i;
+  for (std::size_t i = 0; i < kNameLength; ++i) {
+    EXPECT_EQ(first[zkr_field::kName + i], reply[zkr_text::kNameRun + i]) << "name byte " << i;
   }
 }
 

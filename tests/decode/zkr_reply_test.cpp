@@ -17,6 +17,7 @@
 #include "support/distinct_fields.h"
 #include "support/read_set.h"
 #include "support/record_helpers.h"
+#include "support/relative_block.h"
 #include "support/reply_builders.h"
 
 namespace prnstat::test {
@@ -264,10 +265,9 @@ TEST_F(ZkrReplyTest, DecodeZkrBlockTurnsTheFieldsArrayBReachesToHostOrder) {
   ZkrBlock block;
   block.fill(0xA5);
   ASSERT_EQ(DecodeZkrBlock(block, image.Encode()), RESULT_OK);
+  // The name's plain characters included: they are copied as they are.
   for (std::size_t i = 0; i < block.size(); ++i) {
-    const bool name = i >= zkr_field::kName && i < zkr_field::kName + kNameLength;
-    // The name is read from the reply itself; its place in the block is zero.
-    EXPECT_EQ(block[i], name ? 0 : image.bytes[source[i]]) << "block byte " << i;
+    EXPECT_EQ(block[i], image.bytes[source[i]]) << "block byte " << i;
   }
 }
 
@@ -352,7 +352,7 @@ TEST_F(ZkrReplyTest, ForcedScalarHexDecoderGivesTheSameRecords) {
     for (const Bytes& reply : replies) {
       const auto created = Create(reply, PRNSTAT_FORM_ZKR);
       EXPECT_EQ(created.result, RESULT_OK);
-      if (created.record) records.push_back(ComparableBytes(*created.record));
+      if (created.record) records.push_back(RelativeBlock(*created.record));
     }
     return records;
   };

@@ -1,8 +1,10 @@
 // Fill operations: item arrays and the name text.
 #include "record/fill.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -232,6 +234,36 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"LeadingBlanksKept", "  X", "  X"},
                       NameCase{"FullWidth", std::string(64, 'n'), std::string(64, 'n')}),
     test::CaseName());
+
+// The plain rule: the text's length without its trailing blanks and NULs.
+std::size_t LengthWithoutPadding(std::span<const std::uint8_t> text) {
+  std::size_t length = text.size();
+  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\0')) --length;
+  return length;
+}
+
+// The word-at-a-time search against the plain rule: every value of the last
+// byte before the padding, at every position, after text that is never
+// padding and before padding of both kinds. A byte such as 0x01 or '!'
+// (0x21) differs from padding in its lowest bit only.
+TEST(CopyNameTextSearchTest, AgreesWithThePlainRuleForEveryLastByteAtEveryPosition) {
+  for (std::size_t position = 0; position < kNameTextLength; ++position) {
+    for (int value = 0; value < 256; ++value) {
+      std::array<std::uint8_t, kNameTextLength> source{};
+      for (std::size_t i = 0; i < position; ++i)
+        source[i] = static_cast<std::uint8_t>('a' + i % 26);
+      source[position] = static_cast<std::uint8_t>(value);
+      for (std::size_t i = position + 1; i < source.size(); ++i) source[i] = i % 2 ? ' ' : '\0';
+      std::array<char, kNameTextSize> destination;
+      destination.fill('#');
+      CopyNameText(destination, source);
+      const std::size_t length = LengthWithoutPadding(source);
+      ASSERT_EQ(destination[length], '\0') << "position " << position << ", byte " << value;
+      ASSERT_EQ(std::memcmp(destination.data(), source.data(), length), 0)
+          << "position " << position << ", byte " << value;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace prnstat

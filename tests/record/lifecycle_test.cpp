@@ -8,6 +8,7 @@
 #include "record/block_memory.h"
 #include "record/record_life_cycle.h"
 #include "support/record_helpers.h"
+#include "support/relative_block.h"
 #include "support/reply_builders.h"
 
 namespace prnstat::test {
@@ -123,16 +124,8 @@ TEST_F(LifecycleTest, CloneIsEqualButForPointersThatMoveWithTheBlock) {
   EXPECT_EQ(FieldValue(copy->itemsA) - FieldValue(source.itemsA), distance);
   EXPECT_EQ(FieldValue(copy->name) - FieldValue(source.name), distance);
 
-  // Every byte outside the five pointer fields is the same.
-  StatusInfo maskedSource = source, maskedCopy = *copy;
-  for (StatusInfo* header : {&maskedSource, &maskedCopy}) {
-    std::memset(&header->detail, 0, 4);
-    std::memset(&header->name, 0, 4);
-    std::memset(&header->itemsA, 0, 4);
-    std::memset(&header->itemsB, 0, 4);
-    std::memset(&header->itemsC, 0, 4);
-  }
-  EXPECT_EQ(0, std::memcmp(&maskedSource, &maskedCopy, sizeof(StatusInfo)));
+  // Every byte is the same, the pointers taken relative to each record.
+  EXPECT_EQ(RelativeBlock(*copy), RelativeBlock(source));
   EXPECT_TRUE(std::ranges::equal(AreaBytes(source), AreaBytes(*copy)));
 
   // The copy stands alone: releasing the source leaves it whole.

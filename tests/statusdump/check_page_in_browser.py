@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""statusdump explain --html in a real browser: headless Chromium loads the
-pages, and once their script has run the DOM is checked against explain
+"""statusdump explain --html in a real browser: headless Chromium, driven
+through Selenium's WebDriver, loads the pages, and once their script has run
+the DOM is checked against explain
 --json: one cell per byte, every field named with its value, a byte's run and
 fields shown when it is selected by pointer or keyboard, a field's bytes lit
 when it is selected, a refused reply's failing byte, markup in a reply that
@@ -9,7 +10,9 @@ stays text, and a screenshot that is a picture.
 Usage: check_page_in_browser.py STATUSDUMP   (run from the project root)
 """
 import json
+import os
 import pathlib
+import shutil
 import struct
 import subprocess
 import sys
@@ -17,14 +20,79 @@ import tempfile
 import unittest
 import zlib
 
-sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from headless_chromium import Browser  # noqa: E402
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
 
 STATUSDUMP = sys.argv[1]
 ROOT = pathlib.Path.cwd()
 # One page holds both, in this order: a ZKR reply and a packet.
 SAMPLES = ["paper-jam.zkr", "code-16-state-2.packet"]
 ROW_BYTES = 16
+TIMEOUT = 60  # seconds for anything the browser is waited for
+KEYS = {"ArrowLeft": Keys.ARROW_LEFT, "ArrowUp": Keys.ARROW_UP, "ArrowRight": Keys.ARROW_RIGHT,
+        "ArrowDown": Keys.ARROW_DOWN, "Home": Keys.HOME, "End": Keys.END, "Enter": Keys.ENTER}
+
+
+def browser():
+    """Debian's chromium, headless, through Debian's chromedriver; the test
+    set-up installs both (scripts/setup/packages.sh test)."""
+    driver = shutil.which("chromedriver")
+    if driver is None:
+        raise RuntimeError("chromedriver is not installed (scripts/setup/packages.sh test)")
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium") or "chromium"
+    for argument in ("--headless", "--no-first-run", "--hide-scrollbars"):
+        options.add_argument(argument)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")  # the sandbox refuses to run as root
+    return webdriver.Chrome(service=Service(executable_path=driver), options=options)
+
+
+class Page:
+    """One tab of the browser, showing one file."""
+
+    def __init__(self, driver, path, width=1280, height=900):
+        self.driver = driver
+        driver.switch_to.new_window("tab")
+        self.tab = driver.current_window_handle
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        driver.get(pathlib.Path(path).resolve().as_uri())  # returns once the page has loaded
+
+    def _here(self):
+        if self.driver.current_window_handle != self.tab:
+            self.driver.switch_to.window(self.tab)
+        return self.driver
+
+    def evaluate(self, expression):
+        """The value of a JavaScript expression in the page (JSON-able)."""
+        return self._here().execute_script("return " + expression)
+
+    def wait_for(self, expression):
+        """Until a JavaScript expression is true in the page."""
+        WebDriverWait(self._here(), TIMEOUT, poll_frequency=0.05).until(
+            lambda driver: driver.execute_script("return " + expression),
+            "still false after %d s: %s" % (TIMEOUT, expression))
+
+    def click(self, selector):
+        """A left click of the pointer at the middle of the first element
+        `selector` finds, as a person makes it."""
+        element = self._here().find_element(By.CSS_SELECTOR, selector)
+        self.driver.execute_script(
+            "arguments[0].scrollIntoView({block: 'center', inline: 'center'})", element)
+        ActionChains(self.driver).move_to_element(element).click().perform()
+
+    def key(self, key):
+        """One press of a key to the focused element."""
+        ActionChains(self._here()).send_keys(KEYS[key]).perform()
+
+    def screenshot(self):
+        """What the window shows, as PNG bytes."""
+        return self._here().get_screenshot_as_png()
 
 
 def statusdump(*args, stdin=None):
@@ -100,13 +168,13 @@ class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = pathlib.Path(tempfile.mkdtemp())
-        cls.browser = Browser()
+        cls.browser = browser()
         cls.documents = [explained(name) for name in SAMPLES]
         cls.page = cls.open_page("both.html", *["samples/" + name for name in SAMPLES])
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.close()
+        cls.browser.quit()
         for path in cls.folder.iterdir():
             path.unlink()
         cls.folder.rmdir()
@@ -117,7 +185,7 @@ class PageTest(unittest.TestCase):
         assert result.returncode == status, (result.returncode, result.stderr)
         path = cls.folder / name
         path.write_bytes(result.stdout)
-        return cls.browser.open(path)
+        return Page(cls.browser, path)
 
     def state(self, reply):
         """What the page shows as selected in reply `reply` (1, 2, ...)."""

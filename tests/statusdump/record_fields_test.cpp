@@ -12,10 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "decode.h"
-#include "locate_failure.h"
+#include "module_record.h"
 #include "prnstat.h"
+#include "record_block.h"
 #include "record_fields.h"
+#include "reference_reply.h"
 
 namespace statusdump {
 namespace {
@@ -69,8 +70,8 @@ class RecordBlockTest : public testing::TestWithParam<CountsCase> {};
 TEST_P(RecordBlockTest, PointerFieldsAreTheBytesThatDifferBetweenTwoRecords) {
   UseCounts(GetParam().counts);
   const std::vector<std::uint8_t> reply = ReferenceReply(Form::kPacket);
-  const Decoded first = Decode(reply, Form::kPacket);
-  const Decoded second = Decode(reply, Form::kPacket);
+  const MadeRecord first = MakeRecord(reply, Form::kPacket);
+  const MadeRecord second = MakeRecord(reply, Form::kPacket);
   ASSERT_EQ(first.result, RESULT_OK);
   ASSERT_EQ(second.result, RESULT_OK);
   const auto* a = reinterpret_cast<const std::uint8_t*>(first.record.get());
@@ -89,9 +90,9 @@ TEST_P(RecordBlockTest, PointerFieldsAreTheBytesThatDifferBetweenTwoRecords) {
 
 TEST_P(RecordBlockTest, AreasLieWhereTheCountsPlaceThem) {
   UseCounts(GetParam().counts);
-  const Decoded decoded = Decode(ReferenceReply(Form::kPacket), Form::kPacket);
-  ASSERT_EQ(decoded.result, RESULT_OK);
-  const std::vector<std::uint8_t> block = RecordBlock(*decoded.record);
+  const MadeRecord made = MakeRecord(ReferenceReply(Form::kPacket), Form::kPacket);
+  ASSERT_EQ(made.result, RESULT_OK);
+  const std::vector<std::uint8_t> block = RecordBlock(*made.record);
   const BlockLayout layout = LayBlock(GetParam().counts, static_cast<std::uint32_t>(block.size()));
   ASSERT_EQ(layout.areas.size(), 5u);
   for (const PlacedArea& area : layout.areas) {

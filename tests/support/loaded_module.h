@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "prnstat.h"
+
 namespace prnstat::test {
 
 class LoadedModule {
@@ -17,11 +19,30 @@ class LoadedModule {
 
   bool Loaded() const { return handle_ != nullptr; }
   const std::string& Error() const { return error_; }
+  // The HMODULE on Windows, the dlopen handle elsewhere.
+  void* Handle() const { return handle_; }
   // The export's address, or null when the module has no such export.
   void* Find(const char* name) const;
   template <typename Function>
   Function* FindAs(const char* name) const {
     return reinterpret_cast<Function*>(Find(name));
+  }
+
+  // The record exports, typed as the host header declares them.
+  decltype(&::CreateStatusInfo) Create() const {
+    return FindAs<decltype(::CreateStatusInfo)>("CreateStatusInfo");
+  }
+  decltype(&::CloneStatusInfo) Clone() const {
+    return FindAs<decltype(::CloneStatusInfo)>("CloneStatusInfo");
+  }
+  decltype(&::DeleteStatusInfo) Delete() const {
+    return FindAs<decltype(::DeleteStatusInfo)>("DeleteStatusInfo");
+  }
+  decltype(&::SetBaseInfo) SetBase() const {
+    return FindAs<decltype(::SetBaseInfo)>("SetBaseInfo");
+  }
+  decltype(&::CopyConsumeData) CopyConsume() const {
+    return FindAs<decltype(::CopyConsumeData)>("CopyConsumeData");
   }
 
  private:

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "support/record_helpers.h"
+#include "support/relative_block.h"
 #include "support/reply_builders.h"
 
 namespace prnstat::test {
@@ -66,7 +67,7 @@ ReadSet ProbeReadSet(const Image& base, std::uint32_t form, const std::set<std::
   const auto baseline = Create(base.Encode(), form);
   EXPECT_EQ(baseline.result, RESULT_OK);
   if (!baseline.record) return {};
-  const std::vector<std::uint8_t> before = ComparableBytes(*baseline.record);
+  const std::vector<std::uint8_t> before = RelativeBlock(*baseline.record);
   ReadSet found;
   for (std::size_t position = 0; position < base.bytes.size(); ++position) {
     std::vector<std::uint8_t> changes = {0x5A};
@@ -77,7 +78,7 @@ ReadSet ProbeReadSet(const Image& base, std::uint32_t form, const std::set<std::
       image.Byte(position, static_cast<std::uint8_t>(base.bytes[position] ^ change));
       const auto created = Create(image.Encode(), form);
       if (created.result != RESULT_OK) found.refused.insert(position);
-      if (created.result != RESULT_OK || ComparableBytes(*created.record) != before) {
+      if (created.result != RESULT_OK || RelativeBlock(*created.record) != before) {
         found.read.insert(position);
         break;
       }

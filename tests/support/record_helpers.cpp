@@ -19,17 +19,6 @@ CreateResult Create(const std::vector<std::uint8_t>& reply, std::uint32_t form) 
   return {result, RecordPtr(result == RESULT_OK ? raw : nullptr)};
 }
 
-std::vector<std::uint8_t> ComparableBytes(const StatusInfo& record) {
-  const auto block = BlockBytes(record);
-  std::vector<std::uint8_t> bytes(block.begin(), block.end());
-  for (const std::size_t field :
-       {offsetof(StatusInfo, detail), offsetof(StatusInfo, name), offsetof(StatusInfo, itemsA),
-        offsetof(StatusInfo, itemsB), offsetof(StatusInfo, itemsC)}) {
-    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(field), 4, 0);
-  }
-  return bytes;
-}
-
 AreaOffsets LayoutFor(ItemCounts counts) {
   return PlaceAreas(counts).value();
 }

@@ -48,10 +48,6 @@ inline std::span<const std::uint8_t> AreaBytes(const StatusInfo& record) {
   return BlockBytes(record).subspan(kHeaderSize);
 }
 
-// The record's bytes with its five pointer fields zeroed, since those differ
-// between any two records.
-std::vector<std::uint8_t> ComparableBytes(const StatusInfo& record);
-
 // Runs `call` and checks that it returns `result` and leaves `kept` (bytes it
 // must not change) as they were before it.
 template <typename Call>

@@ -18,6 +18,12 @@ std::uint8_t DigitChar(int value) {
   return static_cast<std::uint8_t>("0123456789ABCDEF"[value & 15]);
 }
 
+std::uint8_t PairValue(std::span<const std::uint8_t> digits) {
+  int value = 0;
+  for (const std::uint8_t digit : digits) value = value * 16 + DigitValue(digit);
+  return static_cast<std::uint8_t>(value);
+}
+
 std::string HexByte(std::uint8_t value) {
   return {static_cast<char>(DigitChar(value >> 4)), static_cast<char>(DigitChar(value))};
 }

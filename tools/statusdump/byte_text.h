@@ -13,6 +13,9 @@ bool IsHexDigit(std::uint8_t c);
 int DigitValue(std::uint8_t c);
 // The upper-case digit of the low four bits of `value`.
 std::uint8_t DigitChar(int value);
+// The value of one or two hex digits (IsHexDigit true for each), high digit
+// first: the tool's one decoder of hex pairs.
+std::uint8_t PairValue(std::span<const std::uint8_t> digits);
 
 // "0A": two upper-case digits.
 std::string HexByte(std::uint8_t value);

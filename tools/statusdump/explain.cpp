@@ -10,6 +10,7 @@
 #include "byte_text.h"
 #include "locate_failure.h"
 #include "names.h"
+#include "record_json.h"
 #include "reply_map.h"
 
 namespace statusdump {
@@ -52,16 +53,12 @@ Json RunJson(const Bytes& reply, const ReplyMap& map, std::size_t first, std::si
     // The pair bytes the digits stand for; a lone digit of a split pair is
     // its own value.
     Bytes decoded;
-    for (std::size_t i = first; i <= last; ++i) {
+    for (std::size_t i = first; i <= last;) {
       const bool pairStart =
           (i - map.runStarts[static_cast<std::size_t>(facts.hexRun - 1)]) % 2 == 0;
-      if (pairStart && i + 1 <= last) {
-        decoded.push_back(
-            static_cast<std::uint8_t>(DigitValue(reply[i]) * 16 + DigitValue(reply[i + 1])));
-        ++i;
-      } else {
-        decoded.push_back(static_cast<std::uint8_t>(DigitValue(reply[i])));
-      }
+      const std::size_t digits = pairStart && i + 1 <= last ? 2 : 1;
+      decoded.push_back(PairValue(std::span(reply).subspan(i, digits)));
+      i += digits;
     }
     run["decoded"] = HexBytes(decoded);
   }
@@ -122,7 +119,8 @@ Json LayoutWarnings(const ReplyMap& map) {
 
 Json ExplainReply(const Bytes& reply, Form form, const Counts& counts) {
   UseCounts(counts);
-  const std::int32_t result = Decode(reply, form).result;
+  const MadeRecord made = MakeRecord(reply, form);
+  const std::int32_t result = made.result;
   Json document = {{"form", FormName(form)},
                    {"length", reply.size()},
                    {"counts", counts},
@@ -138,6 +136,7 @@ Json ExplainReply(const Bytes& reply, Form form, const Counts& counts) {
   const Json warnings = LayoutWarnings(*map);
   if (!warnings.empty()) document["warnings"] = warnings;
   document["runs"] = RunsJson(reply, *map, form);
+  document["record"] = RecordJson(*made.record);
   return document;
 }
 

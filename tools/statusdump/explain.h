@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "decode.h"
 #include "json.h"
+#include "module_record.h"
 
 namespace statusdump {
 
-// The explanation document of one reply: form, length, counts, result, and
-// either "runs" (an accepted reply, every byte in order) or "failure" (a
+// The explanation document of one reply, made of one decode: form, length,
+// counts, result, and either "runs" (an accepted reply, every byte in order)
+// and "record" (RecordJson of the record the module made), or "failure" (a
 // refused one).
 Json ExplainReply(const std::vector<std::uint8_t>& reply, Form form, const Counts& counts);
 

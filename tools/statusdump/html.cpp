@@ -7,10 +7,10 @@
 #include <sstream>
 #include <utility>
 
+#include "byte_role.h"
 #include "byte_text.h"
 #include "page_assets.h"
 #include "render.h"
-#include "reply_map.h"
 
 namespace statusdump {
 namespace {
@@ -197,9 +197,7 @@ std::string RunsHtml(const Json& explained) {
                "</span>";
     }
     const Json also = run.value("alsoAffects", Json::array());
-    const std::string raw = run.contains("text")
-                                ? "\u201C" + run["text"].get<std::string>() + "\u201D"
-                                : run["bytes"].get<std::string>();
+    const std::string raw = RawText(run, "\u201C", "\u201D");
     out << "<tr data-run=\"" << index++ << "\"" << Attribute("data-also", Joined(also, " "))
         << "><td>" << run["first"] << "-" << run["last"] << "</td><td class=\"raw\">"
         << HtmlEscaped(raw) << "</td><td><span class=\"sw " << TintClass(role) << "\"></span>"
@@ -308,9 +306,7 @@ std::string ReplyHtml(const PageReply& reply, std::size_t number) {
   out << R"(<section class="reply" id="reply-)" << number << '"'
       << Attribute("data-file", e["file"].get<std::string>()) << ">\n<h2>"
       << HtmlEscaped(e["file"].get<std::string>()) << "</h2>\n<p class=\"facts\">"
-      << e["form"].get<std::string>() << " reply, " << e["length"] << " bytes, counts "
-      << e["counts"][0] << "," << e["counts"][1] << "," << e["counts"][2]
-      << " <span class=\"result " << (accepted ? "ok" : "bad") << "\">"
+      << ReplySummary(e) << " <span class=\"result " << (accepted ? "ok" : "bad") << "\">"
       << (accepted ? "&#x2713; " : "&#x2717; ") << e["result"]["name"].get<std::string>() << " ("
       << e["result"]["code"] << ")</span>";
   if (e.contains("infoSize")) out << ", record " << e["infoSize"] << " bytes";
@@ -324,7 +320,7 @@ std::string ReplyHtml(const PageReply& reply, std::size_t number) {
       << (accepted ? "Select a byte (pointer, or arrow keys in the grid) or a record field."
                    : "The failing byte is marked; select any byte to see its offset.")
       << "</p><dl></dl></div>\n</div>\n<div class=\"record\">\n"
-      << (accepted ? RecordHtml(reply.record) : FailureHtml(e)) << "</div>\n</div>\n";
+      << (accepted ? RecordHtml(e["record"]) : FailureHtml(e)) << "</div>\n</div>\n";
   if (accepted) out << RunsHtml(e);
   out << "</section>\n";
   return out.str();

@@ -18,7 +18,6 @@ namespace statusdump {
 struct PageReply {
   Json explained;                   // an ExplainReply document with "file" added
   std::vector<std::uint8_t> bytes;  // the reply itself
-  Json record;                      // RecordJson of the reply; null when it was refused
 };
 
 std::string RenderHtml(const std::vector<PageReply>& replies);

@@ -8,46 +8,12 @@
 
 #include "byte_text.h"
 #include "names.h"
+#include "reference_reply.h"
 #include "reply_map.h"
 
 namespace statusdump {
-namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// The shortest prefix of `reply` the module does not refuse for its length.
-std::size_t NeededLength(const Bytes& reply, Form form) {
-  for (std::size_t length = 0; length < reply.size(); ++length) {
-    if (Decode(std::span(reply).first(length), form).result != ERR_BAD_SIZE) return length;
-  }
-  return reply.size();
-}
-
-// Filler long enough for either form; ReferenceReply cuts it to length.
-constexpr std::size_t kFillerLength = 512;
-
-Bytes UncutReference(Form form) {
-  if (form == Form::kZkr) {
-    const std::string start = std::string(kZkrPrefix) + std::string(kZkrStatusKind);
-    Bytes reply(start.begin(), start.end());
-    while (reply.size() < kFillerLength) {
-      reply.push_back('0');
-      reply.push_back('1');
-    }
-    return reply;
-  }
-  Bytes reply(kFillerLength, 0x01);
-  for (const SignatureByte& signature : kPacketSignature) reply[signature.offset] = signature.value;
-  return reply;
-}
-
-}  // namespace
-
-Bytes ReferenceReply(Form form) {
-  Bytes reply = UncutReference(form);
-  reply.resize(NeededLength(reply, form));
-  return reply;
-}
 
 Json LocateFailure(const Bytes& reply, Form form, const Counts& counts, std::int32_t result) {
   const Bytes reference = ReferenceReply(form);
@@ -61,7 +27,7 @@ Json LocateFailure(const Bytes& reply, Form form, const Counts& counts, std::int
   }
   const std::optional<ReplyMap> map = LearnMap(reference, form, counts);
   if (!map) {
-    const std::int32_t referenceResult = Decode(reference, form).result;
+    const std::int32_t referenceResult = MakeRecord(reference, form).result;
     if (referenceResult == result) {
       return {{"check", "counts"},
               {"counts", counts},
@@ -78,7 +44,7 @@ Json LocateFailure(const Bytes& reply, Form form, const Counts& counts, std::int
   for (std::size_t k = 0; k < span; ++k) {
     Bytes spliced = reference;
     std::copy_n(reply.begin(), k + 1, spliced.begin());
-    if (Decode(spliced, form).result != result) continue;
+    if (MakeRecord(spliced, form).result != result) continue;
     const ByteFacts& facts = map->bytes[k];
     Json failure = {{"offset", k}, {"byte", reply[k]}};
     if (form == Form::kZkr) failure["text"] = ShownLatin1(std::span(reply).subspan(k, 1));

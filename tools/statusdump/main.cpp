@@ -22,9 +22,9 @@
 #include <CLI/CLI.hpp>
 
 #include "byte_text.h"
-#include "decode.h"
 #include "explain.h"
 #include "html.h"
+#include "module_record.h"
 #include "names.h"
 #include "record_json.h"
 #include "render.h"
@@ -46,10 +46,12 @@ void Complain(const std::string& file, const std::string& message) {
   std::cerr << "statusdump: " << file << ": " << message << "\n";
 }
 
-struct DecodeOptions {
-  std::vector<std::string> files;
+// What decode and explain are told.
+struct ReplyOptions {
+  std::vector<std::string> files;  // explain: one, but for --html
   bool hex = false;
   bool json = false;
+  bool html = false;         // explain only
   std::optional<Form> form;  // detected from each reply when not given
   Counts counts = statusdump::kCountsForBothForms;
 };
@@ -100,7 +102,7 @@ void ComplainAboutResult(const std::string& file, std::int32_t result) {
                      "): " + statusdump::ResultMeaning(result));
 }
 
-int Decode(const DecodeOptions& options) {
+int DecodeCommand(const ReplyOptions& options) {
   int status = kAllDecoded;
   Json files = Json::array();
   for (const std::string& file : options.files) {
@@ -109,7 +111,7 @@ int Decode(const DecodeOptions& options) {
       status = std::max(status, reply.status);
       continue;
     }
-    Json decoded = statusdump::DecodeReply(reply.bytes, reply.form, options.counts);
+    Json decoded = statusdump::DecodeDocument(reply.bytes, reply.form, options.counts);
     const auto result = decoded["result"]["code"].get<std::int32_t>();
     if (result != RESULT_OK) {
       ComplainAboutResult(file, result);
@@ -127,15 +129,6 @@ int Decode(const DecodeOptions& options) {
   return status;
 }
 
-struct ExplainOptions {
-  std::vector<std::string> files;  // one, but for --html
-  bool hex = false;
-  bool json = false;
-  bool html = false;
-  std::optional<Form> form;
-  Counts counts = statusdump::kCountsForBothForms;
-};
-
 // The explain document of one loaded reply, under the name of its file.
 Json Explained(const std::string& file, const LoadedReply& reply, const Counts& counts) {
   Json explained = {{"file", file}};
@@ -151,18 +144,25 @@ int ExplainedStatus(const std::string& file, const Json& explained) {
   return kNotDecoded;
 }
 
-int Explain(const ExplainOptions& options) {
+int ExplainCommand(const ReplyOptions& options) {
   const std::string& file = options.files.front();
   const LoadedReply reply = LoadReply(file, options.hex, options.form);
   if (reply.status != kAllDecoded) return reply.status;
-  const Json explained = Explained(file, reply, options.counts);
-  std::cout << (options.json ? explained.dump(2) + "\n" : statusdump::RenderExplained(explained));
-  return ExplainedStatus(file, explained);
+  Json explained = Explained(file, reply, options.counts);
+  const int status = ExplainedStatus(file, explained);
+  if (options.json) {
+    // Where the bytes land; the record itself is decode --json's to give.
+    explained.erase("record");
+    std::cout << explained.dump(2) << "\n";
+  } else {
+    std::cout << statusdump::RenderExplained(explained);
+  }
+  return status;
 }
 
 // One page for every reply that could be read; a refused reply has its page
 // too.
-int ExplainPage(const ExplainOptions& options) {
+int ExplainPageCommand(const ReplyOptions& options) {
   int status = kAllDecoded;
   std::vector<statusdump::PageReply> pages;
   for (const std::string& file : options.files) {
@@ -173,9 +173,7 @@ int ExplainPage(const ExplainOptions& options) {
     }
     Json explained = Explained(file, reply, options.counts);
     status = std::max(status, ExplainedStatus(file, explained));
-    Json record =
-        statusdump::DecodeReply(reply.bytes, reply.form, options.counts).value("record", Json());
-    pages.push_back({std::move(explained), std::move(reply.bytes), std::move(record)});
+    pages.push_back({std::move(explained), std::move(reply.bytes)});
   }
   if (!pages.empty()) std::cout << statusdump::RenderHtml(pages);
   return status;
@@ -206,14 +204,14 @@ int Run(int argc, char** argv) {
   // (as a Windows program sees a Unix path under Wine) is never taken for one.
   app.allow_windows_style_options(false);
 
-  DecodeOptions decode;
+  ReplyOptions decode;
   CLI::App* decodeCommand = app.add_subcommand("decode", "Decode captured replies");
   decodeCommand->add_option("files", decode.files, "Reply files, - for standard input")->required();
   decodeCommand->add_flag("--hex", decode.hex, "Files hold hex text of the reply bytes");
   AddFormAndCounts(*decodeCommand, decode.form, decode.counts);
   decodeCommand->add_flag("--json", decode.json, "One JSON document for the run");
 
-  ExplainOptions explain;
+  ReplyOptions explain;
   CLI::App* explainCommand = app.add_subcommand(
       "explain", "Show where each run of bytes of one reply lands in the record");
   explainCommand
@@ -237,14 +235,14 @@ int Run(int argc, char** argv) {
     const int code = app.exit(error);
     return code == 0 ? 0 : kUsageError;
   }
-  if (*decodeCommand) return Decode(decode);
+  if (*decodeCommand) return DecodeCommand(decode);
   if (*explainCommand) {
-    if (explain.html) return ExplainPage(explain);
+    if (explain.html) return ExplainPageCommand(explain);
     if (explain.files.size() != 1) {
       std::cerr << "statusdump: explain: one file (more with --html)\n";
       return kUsageError;
     }
-    return Explain(explain);
+    return ExplainCommand(explain);
   }
   const Json tables = statusdump::TablesJson();
   std::cout << (tablesJson ? tables.dump(2) + "\n" : statusdump::RenderTables(tables));

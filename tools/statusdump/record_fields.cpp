@@ -7,12 +7,15 @@ namespace statusdump {
 namespace {
 
 constexpr Field MakeField(std::string_view name, std::size_t offset, std::size_t width,
-                          FieldKind kind) {
-  return {name, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(width), kind};
+                          FieldKind kind, bool shownInHex = false) {
+  return {name, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(width), kind,
+          shownInHex};
 }
 
 #define STATUSDUMP_FIELD(type, field, kind) \
   MakeField(#field, offsetof(type, field), sizeof(type::field), FieldKind::kind)
+#define STATUSDUMP_HEX(type, field) \
+  MakeField(#field, offsetof(type, field), sizeof(type::field), FieldKind::kNumber, true)
 
 constexpr Field kLevelItemFields[] = {
     STATUSDUMP_FIELD(LevelItem, valid, kNumber),
@@ -25,20 +28,20 @@ constexpr Field kValueItemFields[] = {
     STATUSDUMP_FIELD(ValueItem, valid, kNumber),
     STATUSDUMP_FIELD(ValueItem, notFirst, kNumber),
     STATUSDUMP_FIELD(ValueItem, value, kNumber),
-    STATUSDUMP_FIELD(ValueItem, code1, kNumber),
-    STATUSDUMP_FIELD(ValueItem, code2, kNumber),
-    STATUSDUMP_FIELD(ValueItem, code3, kNumber),
+    STATUSDUMP_HEX(ValueItem, code1),
+    STATUSDUMP_HEX(ValueItem, code2),
+    STATUSDUMP_HEX(ValueItem, code3),
     STATUSDUMP_FIELD(ValueItem, reserved, kReserved),
 };
 
 constexpr Field kDetailFields[] = {
-    STATUSDUMP_FIELD(StatusDetail, code, kNumber),
-    STATUSDUMP_FIELD(StatusDetail, state, kNumber),
+    STATUSDUMP_HEX(StatusDetail, code),
+    STATUSDUMP_HEX(StatusDetail, state),
     STATUSDUMP_FIELD(StatusDetail, value1, kNumber),
     STATUSDUMP_FIELD(StatusDetail, value2, kNumber),
-    STATUSDUMP_FIELD(StatusDetail, extra, kNumber),
+    STATUSDUMP_HEX(StatusDetail, extra),
     STATUSDUMP_FIELD(StatusDetail, mark, kNumber),
-    STATUSDUMP_FIELD(StatusDetail, bits, kNumber),
+    STATUSDUMP_HEX(StatusDetail, bits),
     STATUSDUMP_FIELD(StatusDetail, reserved, kReserved),
 };
 
@@ -47,6 +50,7 @@ constexpr RecordField InHeader(Field field, Area area) {
 }
 
 #define STATUSDUMP_HEADER(field, kind) InHeader(STATUSDUMP_FIELD(StatusInfo, field, kind), {})
+#define STATUSDUMP_HEADER_HEX(field) InHeader(STATUSDUMP_HEX(StatusInfo, field), {})
 #define STATUSDUMP_POINTER(field, ...) \
   InHeader(STATUSDUMP_FIELD(StatusInfo, field, kPointer), __VA_ARGS__)
 
@@ -56,11 +60,11 @@ constexpr RecordField kRecordFields[] = {
     STATUSDUMP_HEADER(infoSize, kNumber),
     STATUSDUMP_HEADER(infoVersion, kNumber),
     STATUSDUMP_HEADER(auxFlag, kNumber),
-    STATUSDUMP_HEADER(printerState, kNumber),
+    STATUSDUMP_HEADER_HEX(printerState),
     STATUSDUMP_HEADER(statusCode, kNumber),
-    STATUSDUMP_HEADER(subStatus, kNumber),
-    STATUSDUMP_HEADER(statusFlags, kNumber),
-    STATUSDUMP_HEADER(alertBits, kNumber),
+    STATUSDUMP_HEADER_HEX(subStatus),
+    STATUSDUMP_HEADER_HEX(statusFlags),
+    STATUSDUMP_HEADER_HEX(alertBits),
     STATUSDUMP_POINTER(detail, {.shape = AreaShape::kOne,
                                 .element = kDetailFields,
                                 .elementSize = sizeof(StatusDetail),
@@ -91,13 +95,15 @@ constexpr RecordField kRecordFields[] = {
                                 .elementSize = sizeof(ValueItem),
                                 .countIndex = 2,
                                 .placeInBlock = 2}),
-    STATUSDUMP_HEADER(conditionMask, kNumber),
-    STATUSDUMP_HEADER(errorConditionMask, kNumber),
+    STATUSDUMP_HEADER_HEX(conditionMask),
+    STATUSDUMP_HEADER_HEX(errorConditionMask),
     STATUSDUMP_HEADER(reserved76, kReserved),
 };
 
 #undef STATUSDUMP_POINTER
+#undef STATUSDUMP_HEADER_HEX
 #undef STATUSDUMP_HEADER
+#undef STATUSDUMP_HEX
 #undef STATUSDUMP_FIELD
 
 using PointerField = PRNSTAT_PTR32(const void);
@@ -124,71 +130,6 @@ const std::uint8_t* AreaOf(const StatusInfo& record, const RecordField& pointer)
 
 Counts CountsOf(const StatusInfo& record) {
   return {record.countA, record.countB, record.countC};
-}
-
-std::vector<std::uint8_t> RecordBlock(const StatusInfo& record) {
-  const auto* first = reinterpret_cast<const std::uint8_t*>(&record);
-  std::vector<std::uint8_t> block(first, first + record.infoSize);
-  for (const RecordField& field : kRecordFields) {
-    if (field.kind != FieldKind::kPointer) continue;
-    const auto offset =
-        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(AreaOf(record, field)) -
-                                   reinterpret_cast<std::uintptr_t>(first));
-    std::memcpy(block.data() + field.offset, &offset, sizeof offset);
-  }
-  return block;
-}
-
-BlockLayout LayBlock(const Counts& counts, std::uint32_t blockSize) {
-  BlockLayout layout;
-  const auto add = [&layout](const std::string& prefix, std::uint32_t base,
-                             std::span<const Field> fields, const RecordField* pointer) {
-    for (const Field& field : fields) {
-      layout.fields.push_back({prefix + std::string(field.name), base + field.offset, field.width,
-                               field.kind, &field, pointer});
-    }
-  };
-  for (const RecordField& field : kRecordFields) {
-    layout.fields.push_back(
-        {std::string(field.name), field.offset, field.width, field.kind, &field, nullptr});
-  }
-  std::vector<const RecordField*> pointers;
-  for (const RecordField& field : kRecordFields) {
-    if (field.kind == FieldKind::kPointer) pointers.push_back(&field);
-  }
-  std::ranges::sort(pointers, {},
-                    [](const RecordField* field) { return field->area.placeInBlock; });
-  std::uint32_t at = sizeof(StatusInfo);
-  for (const RecordField* pointer : pointers) {
-    const Area& area = pointer->area;
-    const std::string name(pointer->name);
-    layout.areas.push_back({pointer, at});
-    switch (area.shape) {
-      case AreaShape::kOne:
-        add(name + ".", at, area.element, pointer);
-        at += area.elementSize;
-        break;
-      case AreaShape::kArray:
-        for (std::uint32_t i = 0; i < counts[area.countIndex]; ++i, at += area.elementSize) {
-          add(name + "[" + std::to_string(i) + "].", at, area.element, pointer);
-        }
-        break;
-      case AreaShape::kText:
-        layout.fields.push_back(
-            {name, at, blockSize > at ? blockSize - at : 0, FieldKind::kText, nullptr, pointer});
-        break;
-      case AreaShape::kNone:
-        break;
-    }
-  }
-  layout.fieldAt.assign(blockSize, -1);
-  for (std::size_t f = 0; f < layout.fields.size(); ++f) {
-    const BlockField& field = layout.fields[f];
-    for (std::uint32_t b = field.offset; b < field.offset + field.width && b < blockSize; ++b) {
-      layout.fieldAt[b] = static_cast<int>(f);
-    }
-  }
-  return layout;
 }
 
 }  // namespace statusdump

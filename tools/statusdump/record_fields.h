@@ -1,17 +1,14 @@
 // The record's fields, taken from the host header (offsetof, sizeof): the one
-// table that decoding, explaining and the record's JSON all read, with what
-// each pointer field points to; and where each field lies in a whole record
-// block for given counts.
+// table that the record's JSON, the text and the learned map all read, with
+// what each pointer field points to.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "decode.h"
+#include "module_record.h"
 #include "prnstat.h"
 
 namespace statusdump {
@@ -28,6 +25,7 @@ struct Field {
   std::uint32_t offset;
   std::uint32_t width;
   FieldKind kind;
+  bool shownInHex = false;  // a number made of bits or codes: the text gives it in hex
 };
 
 enum class AreaShape {
@@ -61,36 +59,5 @@ const std::uint8_t* AreaOf(const StatusInfo& record, const RecordField& pointer)
 
 // The counts `record` was made with, from its count fields.
 Counts CountsOf(const StatusInfo& record);
-
-// The whole block of `record` with each pointer field holding the offset of
-// its area from the record's first byte: two records of the same reply give
-// the same bytes wherever they lie.
-std::vector<std::uint8_t> RecordBlock(const StatusInfo& record);
-
-// One field of a record block under the name explain gives it: "statusCode",
-// "itemsA[2].level", "detail.code", "name" (the name text).
-struct BlockField {
-  std::string name;
-  std::uint32_t offset;
-  std::uint32_t width;
-  FieldKind kind;
-  const Field* field;          // its row in a field table; null for the name text
-  const RecordField* pointer;  // the pointer field of the area it lies in; null in the header
-};
-
-// Where the module places an area, from the counts.
-struct PlacedArea {
-  const RecordField* pointer;
-  std::uint32_t offset;
-};
-
-struct BlockLayout {
-  std::vector<BlockField> fields;  // the header's in record order, then each area's in block order
-  std::vector<PlacedArea> areas;   // in block order
-  std::vector<int> fieldAt;        // index in `fields` of each block byte, -1 for none
-};
-
-// The fields of a block of `blockSize` bytes made with `counts`.
-BlockLayout LayBlock(const Counts& counts, std::uint32_t blockSize);
 
 }  // namespace statusdump

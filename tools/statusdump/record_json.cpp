@@ -48,12 +48,12 @@ Json RecordJson(const StatusInfo& record) {
   return json;
 }
 
-Json DecodeReply(const std::vector<std::uint8_t>& reply, Form form, const Counts& counts) {
+Json DecodeDocument(const std::vector<std::uint8_t>& reply, Form form, const Counts& counts) {
   UseCounts(counts);
-  const Decoded decoded = Decode(reply, form);
+  const MadeRecord made = MakeRecord(reply, form);
   Json document = {
-      {"form", FormName(form)}, {"length", reply.size()}, {"result", ResultJson(decoded.result)}};
-  if (decoded.record) document["record"] = RecordJson(*decoded.record);
+      {"form", FormName(form)}, {"length", reply.size()}, {"result", ResultJson(made.result)}};
+  if (made.record) document["record"] = RecordJson(*made.record);
   return document;
 }
 

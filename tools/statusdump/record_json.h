@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "decode.h"
 #include "json.h"
+#include "module_record.h"
 #include "prnstat.h"
 
 namespace statusdump {
@@ -16,8 +16,9 @@ namespace statusdump {
 // conditions.
 Json RecordJson(const StatusInfo& record);
 
-// One reply decoded with `counts`: form, length, result code and name, and
-// the record when the module made one.
-Json DecodeReply(const std::vector<std::uint8_t>& reply, Form form, const Counts& counts);
+// The decode command's document of one reply made a record with `counts`:
+// form, length, result code and name, and the record when the module made
+// one.
+Json DecodeDocument(const std::vector<std::uint8_t>& reply, Form form, const Counts& counts);
 
 }  // namespace statusdump

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <iomanip>
+#include <span>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 #include "byte_text.h"
+#include "record_fields.h"
 
 namespace statusdump {
 namespace {
@@ -19,14 +21,42 @@ std::string Bar(std::uint8_t level) {
          std::string(static_cast<std::size_t>(10 - filled), ' ') + "]";
 }
 
-std::string Line(const Json& object, const std::vector<std::pair<const char*, int>>& fields) {
+// "name value" for each number field of `fields`, in the table's order, in
+// hex where the table says; `wrap` after every kPerLine of them.
+template <typename Row>
+std::string Numbers(const Json& object, std::span<const Row> fields, const char* wrap) {
+  constexpr int kPerLine = 7;
   std::string line;
-  for (const auto& [name, hexDigits] : fields) {
-    const std::uint64_t value = object.at(name).get<std::uint64_t>();
-    line += std::string("  ") + name + " " +
-            (hexDigits > 0 ? HexNumber(value, hexDigits) : std::to_string(value));
+  int count = 0;
+  for (const Field& field : fields) {
+    if (field.kind != FieldKind::kNumber) continue;
+    if (count > 0) line += count % kPerLine == 0 ? wrap : "  ";
+    ++count;
+    const auto value = object.at(std::string(field.name)).get<std::uint64_t>();
+    line += std::string(field.name) + " " +
+            (field.shownInHex ? HexNumber(value, static_cast<int>(2 * field.width))
+                              : std::to_string(value));
   }
   return line;
+}
+
+// One element of an item array: a level with its bar, or a value with its
+// codes.
+std::string ItemLine(const Json& item) {
+  std::ostringstream out;
+  if (item.contains("level")) {
+    const auto level = item["level"].get<std::uint8_t>();
+    out << "#" << item["index"].get<int>() << " " << Bar(level) << " level " << std::setw(3)
+        << int{level} << "  state " << item["state"].get<int>()
+        << (item["valid"].get<int>() != 0 ? "" : "  (no level)");
+  } else {
+    out << "value " << std::setw(4) << item["value"].get<int>() << "  codes "
+        << HexNumber(item["code1"].get<std::uint8_t>(), 2) << " "
+        << HexNumber(item["code2"].get<std::uint8_t>(), 2) << " "
+        << HexNumber(item["code3"].get<std::uint8_t>(), 2)
+        << (item["valid"].get<int>() != 0 ? "" : "  (no value)");
+  }
+  return out.str();
 }
 
 std::string Shorten(const std::string& text, std::size_t width) {
@@ -53,59 +83,51 @@ std::string HexPairs(const Json& run) {
                                : " pairs " + pairs[0].dump() + "-" + pairs[1].dump());
 }
 
+std::string ReplySummary(const Json& document) {
+  std::ostringstream out;
+  out << document["form"].get<std::string>() << " reply, " << document["length"] << " bytes";
+  if (document.contains("counts")) {
+    const Json& counts = document["counts"];
+    out << ", counts " << counts[0] << "," << counts[1] << "," << counts[2];
+  }
+  return out.str();
+}
+
+std::string RawText(const Json& run, const char* open, const char* close) {
+  return run.contains("text") ? open + run["text"].get<std::string>() + close
+                              : run["bytes"].get<std::string>();
+}
+
 std::string RenderDecoded(const std::string& file, const Json& decoded) {
   std::ostringstream out;
-  out << file << ": " << decoded["form"].get<std::string>() << " reply, "
-      << decoded["length"].get<std::size_t>()
-      << " bytes: " << decoded["result"]["name"].get<std::string>() << "\n";
+  out << file << ": " << ReplySummary(decoded) << ": "
+      << decoded["result"]["name"].get<std::string>() << "\n";
   if (!decoded.contains("record")) return out.str();
   const Json& r = decoded["record"];
-  out << "  header "
-      << Line(r, {{"infoSize", 0},
-                  {"infoVersion", 0},
-                  {"auxFlag", 0},
-                  {"printerState", 4},
-                  {"statusCode", 0},
-                  {"subStatus", 4}})
-      << "\n";
-  out << "         "
-      << Line(r, {{"statusFlags", 4},
-                  {"alertBits", 4},
-                  {"counter1", 0},
-                  {"counter2", 0},
-                  {"level1", 0},
-                  {"level2", 0},
-                  {"extraValue", 0}})
-      << "\n";
-  out << "  detail "
-      << Line(r["detail"], {{"code", 2},
-                            {"state", 2},
-                            {"value1", 0},
-                            {"value2", 0},
-                            {"extra", 2},
-                            {"mark", 0},
-                            {"bits", 8}})
-      << "\n";
-  out << "  name   \"" << r["name"].get<std::string>() << "\"\n";
-  for (const char* array : {"itemsA", "itemsB"}) {
-    out << "  " << array << " (" << r[array].size() << ")\n";
-    for (const Json& item : r[array]) {
-      const auto level = item["level"].get<std::uint8_t>();
-      out << "    #" << item["index"].get<int>() << " " << Bar(level) << " level " << std::setw(3)
-          << int{level} << "  state " << item["state"].get<int>()
-          << (item["valid"].get<int>() != 0 ? "" : "  (no level)") << "\n";
+  // The header's numbers in record order, then each area in record order.
+  out << "  header " << Numbers(r, RecordFields(), "\n         ") << "\n";
+  for (const RecordField& field : RecordFields()) {
+    if (field.kind != FieldKind::kPointer) continue;
+    const std::string name(field.name);
+    const Json& area = r[name];
+    switch (field.area.shape) {
+      case AreaShape::kOne:
+        out << "  " << std::left << std::setw(6) << name << std::right << " "
+            << Numbers(area, field.area.element, "\n         ") << "\n";
+        break;
+      case AreaShape::kText:
+        out << "  " << std::left << std::setw(6) << name << std::right << " \""
+            << area.get<std::string>() << "\"\n";
+        break;
+      case AreaShape::kArray:
+        out << "  " << name << " (" << area.size() << ")\n";
+        for (const Json& item : area) out << "    " << ItemLine(item) << "\n";
+        break;
+      case AreaShape::kNone:
+        break;
     }
   }
-  out << "  itemsC (" << r["itemsC"].size() << ")\n";
-  for (const Json& item : r["itemsC"]) {
-    out << "    value " << std::setw(4) << item["value"].get<int>() << "  codes "
-        << HexNumber(item["code1"].get<std::uint8_t>(), 2) << " "
-        << HexNumber(item["code2"].get<std::uint8_t>(), 2) << " "
-        << HexNumber(item["code3"].get<std::uint8_t>(), 2)
-        << (item["valid"].get<int>() != 0 ? "" : "  (no value)") << "\n";
-  }
-  out << "  conditions " << HexNumber(r["conditionMask"].get<std::uint32_t>(), 8) << ", errors "
-      << HexNumber(r["errorConditionMask"].get<std::uint32_t>(), 8) << "\n";
+  out << "  conditions\n";
   const Json& errors = r["errorConditions"];
   for (const Json& name : r["conditions"]) {
     const bool isError = std::find(errors.begin(), errors.end(), name) != errors.end();
@@ -154,11 +176,8 @@ std::string RenderTables(const Json& t) {
 
 std::string RenderExplained(const Json& e) {
   std::ostringstream out;
-  const Json& counts = e["counts"];
-  out << e["file"].get<std::string>() << ": " << e["form"].get<std::string>() << " reply, "
-      << e["length"].get<std::size_t>() << " bytes, counts " << counts[0] << "," << counts[1] << ","
-      << counts[2] << ": " << e["result"]["name"].get<std::string>() << " (" << e["result"]["code"]
-      << ")\n";
+  out << e["file"].get<std::string>() << ": " << ReplySummary(e) << ": "
+      << e["result"]["name"].get<std::string>() << " (" << e["result"]["code"] << ")\n";
   if (e.contains("failure")) {
     const Json& failure = e["failure"];
     out << "  " << e["meaning"].get<std::string>() << "\n";
@@ -172,8 +191,7 @@ std::string RenderExplained(const Json& e) {
   for (const Json& run : e["runs"]) {
     std::ostringstream range;
     range << run["first"] << "-" << run["last"];
-    const std::string raw = run.contains("text") ? "\"" + run["text"].get<std::string>() + "\""
-                                                 : run["bytes"].get<std::string>();
+    const std::string raw = RawText(run, "\"", "\"");
     std::string what = HexPairs(run);
     if (!what.empty()) what += ": ";
     what += run["role"].get<std::string>();

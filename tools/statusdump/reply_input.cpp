@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <span>
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -35,8 +36,7 @@ std::optional<std::vector<std::uint8_t>> ReadInput(const std::string& path) {
 
 std::optional<std::vector<std::uint8_t>> ParseHexText(const std::vector<std::uint8_t>& text,
                                                       std::string& error) {
-  std::vector<std::uint8_t> bytes;
-  int high = -1;
+  std::vector<std::uint8_t> digits;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int c = text[i];
     if (std::isspace(c)) continue;
@@ -44,17 +44,15 @@ std::optional<std::vector<std::uint8_t>> ParseHexText(const std::vector<std::uin
       error = "invalid hex text: byte " + std::to_string(c) + " at offset " + std::to_string(i);
       return std::nullopt;
     }
-    const int digit = DigitValue(text[i]);
-    if (high < 0) {
-      high = digit;
-    } else {
-      bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
-      high = -1;
-    }
+    digits.push_back(text[i]);
   }
-  if (high >= 0) {
+  if (digits.size() % 2 != 0) {
     error = "invalid hex text: odd number of digits";
     return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i < digits.size(); i += 2) {
+    bytes.push_back(PairValue(std::span(digits).subspan(i, 2)));
   }
   return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <utility>
 
 #include "byte_text.h"
@@ -18,9 +19,9 @@ struct Probed {
 };
 
 Probed DecodeBlock(const Bytes& reply, Form form) {
-  const Decoded decoded = Decode(reply, form);
-  Probed probed{decoded.result, {}};
-  if (decoded.record) probed.block = RecordBlock(*decoded.record);
+  const MadeRecord made = MakeRecord(reply, form);
+  Probed probed{made.result, {}};
+  if (made.record) probed.block = RecordBlock(*made.record);
   return probed;
 }
 
@@ -34,10 +35,10 @@ bool IsPairDigit(const Bytes& reply, std::size_t at, Form form) {
   if (!IsHexDigit(reply[at])) return false;
   Bytes probe = reply;
   probe[at] = reply[at] ^ 0x80;
-  if (Decode(probe, form).result != ERR_BAD_REPLY) return false;
+  if (MakeRecord(probe, form).result != ERR_BAD_REPLY) return false;
   for (int bit = 0; bit < 4; ++bit) {
     probe[at] = DigitChar(DigitValue(reply[at]) ^ (1 << bit));
-    if (Decode(probe, form).result != ERR_BAD_REPLY) return true;
+    if (MakeRecord(probe, form).result != ERR_BAD_REPLY) return true;
   }
   return false;
 }
@@ -47,10 +48,9 @@ struct Probe {
   std::uint8_t value;  // the byte (or pair) value this change gives
 };
 
-std::uint8_t PairValue(const Bytes& text, std::size_t pairFirst, std::size_t pairEnd) {
-  int value = 0;
-  for (std::size_t i = pairFirst; i < pairEnd; ++i) value = value * 16 + DigitValue(text[i]);
-  return static_cast<std::uint8_t>(value);
+// The value of the pair (or lone digit) from pairFirst to pairEnd.
+std::uint8_t ValueOfPair(const Bytes& text, std::size_t pairFirst, std::size_t pairEnd) {
+  return PairValue(std::span(text).subspan(pairFirst, pairEnd - pairFirst));
 }
 
 // One digit changed to each digit that differs from it in one bit.
@@ -60,7 +60,7 @@ std::vector<Probe> DigitProbes(const Bytes& reply, std::size_t at, std::size_t p
   for (int bit = 0; bit < 4; ++bit) {
     Bytes changed = reply;
     changed[at] = DigitChar(DigitValue(reply[at]) ^ (1 << bit));
-    probes.push_back({changed, PairValue(changed, pairFirst, pairEnd)});
+    probes.push_back({changed, ValueOfPair(changed, pairFirst, pairEnd)});
   }
   return probes;
 }
@@ -72,8 +72,8 @@ std::vector<Probe> PairProbes(const Bytes& reply, std::size_t pairFirst, std::si
   for (const char digit : {'0', 'F'}) {
     Bytes changed = reply;
     for (std::size_t i = pairFirst; i < pairEnd; ++i) changed[i] = static_cast<std::uint8_t>(digit);
-    const std::uint8_t value = PairValue(changed, pairFirst, pairEnd);
-    if (value != PairValue(reply, pairFirst, pairEnd)) probes.push_back({changed, value});
+    const std::uint8_t value = ValueOfPair(changed, pairFirst, pairEnd);
+    if (value != ValueOfPair(reply, pairFirst, pairEnd)) probes.push_back({changed, value});
   }
   return probes;
 }
@@ -191,32 +191,6 @@ void ObservePair(ByteFacts& high, ByteFacts& low, const std::vector<Probe>& prob
 }
 
 }  // namespace
-
-const char* RoleName(Role role) {
-  switch (role) {
-    case Role::kPrefix:
-      return "prefix";
-    case Role::kSignature:
-      return "signature";
-    case Role::kCheck:
-      return "checked";
-    case Role::kUnused:
-      return "not used by the record";
-    case Role::kHeaderField:
-      return "header field";
-    case Role::kDetailField:
-      return "detail field";
-    case Role::kItemLevel:
-      return "item level";
-    case Role::kStateByte:
-      return "state byte";
-    case Role::kItemElement:
-      return "item element";
-    case Role::kNameText:
-      return "name text";
-  }
-  return "?";
-}
 
 std::optional<ReplyMap> LearnMap(const Bytes& reply, Form form, const Counts& counts) {
   ReplyMap map;

@@ -27,26 +27,11 @@
 #include <set>
 #include <vector>
 
-#include "decode.h"
-#include "record_fields.h"
+#include "byte_role.h"
+#include "module_record.h"
+#include "record_block.h"
 
 namespace statusdump {
-
-enum class Role {
-  kPrefix,       // ZKR bytes that must hold their value, outside the hex runs
-  kSignature,    // packet bytes that must hold (some of) their values
-  kCheck,        // bytes checked by the module that land in no field
-  kUnused,       // bytes that change nothing
-  kHeaderField,  // the header fields of StatusInfo
-  kDetailField,
-  kItemLevel,
-  kStateByte,
-  kItemElement,  // array C
-  kNameText,
-};
-
-// "prefix", "header field", "not used by the record", ...
-const char* RoleName(Role role);
 
 struct ByteFacts {
   bool hexDigit = false;

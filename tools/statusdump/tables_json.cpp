@@ -52,15 +52,15 @@ Json StatusEntries(const DependTableInfo& info) {
 
 Json DependTableRows(const DependTableInfo& info) {
   switch (info.tableId) {
-    case 1:
+    case PRNSTAT_TABLE_CLASSES:
       return Rows<ClassEntry>(info, [](const ClassEntry& row) {
         return Json{
             {"key", row.key}, {"classNumber", row.classNumber}, {"classFlags", row.classFlags}};
       });
-    case 2:
-    case 7:
+    case PRNSTAT_TABLE_TAGGED_CODES:
+    case PRNSTAT_TABLE_MORE_TAGGED_CODES:
       return TaggedCodes(info);
-    case 3:
+    case PRNSTAT_TABLE_SUB_INDEX_IDS:
       return Rows<SubIndexIdEntry>(info, [](const SubIndexIdEntry& row) {
         return Json{{"lowCode", row.lowCode},
                     {"subIndex", row.subIndex},
@@ -68,15 +68,15 @@ Json DependTableRows(const DependTableInfo& info) {
                     {"secondId", row.secondId},
                     {"reserved", row.reserved}};
       });
-    case 4:
-    case 5:
-    case 6:
+    case PRNSTAT_TABLE_STATUS_CODES:
+    case PRNSTAT_TABLE_STATUS_SUB_INDEXES:
+    case PRNSTAT_TABLE_KEYLESS_ENTRY:
       return StatusEntries(info);
-    case 8:
+    case PRNSTAT_TABLE_NUMBER:
       return Rows<NumberEntry>(info, [](const NumberEntry& row) {
         return Json{{"number", row.number}};
       });
-    default:
+    default:  // PRNSTAT_TABLE_ZERO_ROW
       return Rows<ZeroEntry>(info, [](const ZeroEntry& row) {
         return Json{{"word0", row.words[0]}, {"word1", row.words[1]}};
       });

@@ -1,5 +1,5 @@
-// Decoding one reply through the module's exports: the one place statusdump
-// calls SetBaseInfo and CreateStatusInfo.
+// Making a record of one reply through the module's exports: the one place
+// statusdump calls SetBaseInfo and CreateStatusInfo.
 #pragma once
 
 #include <array>
@@ -22,11 +22,13 @@ inline constexpr Counts kCountsForBothForms = {
 // Sets the counts of every record made afterwards.
 void UseCounts(const Counts& counts);
 
-struct Decoded {
+// The module's result for one reply, and the record it made.
+struct MadeRecord {
   std::int32_t result = ERR_FAILED;
   prnstat::StatusInfoPtr record;  // null unless the module made one
 };
 
-Decoded Decode(std::span<const std::uint8_t> reply, Form form);
+// Hands `reply` to CreateStatusInfo as a reply of `form`.
+MadeRecord MakeRecord(std::span<const std::uint8_t> reply, Form form);
 
 }  // namespace statusdump
