@@ -1,7 +1,6 @@
 #include "record/checked_blocks.h"
 
 #include <atomic>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -210,9 +209,10 @@ Admission Check(const char* argument, const std::byte* address, Use use, const c
 }  // namespace
 
 std::byte* AllocateTracked(std::uint32_t size) noexcept {
-  if (size > SIZE_MAX - kGuardSize) return nullptr;  // no room for the guard bytes
+  const std::size_t total = std::size_t{size} + kGuardSize;
+  if (total < size) return nullptr;  // no room for the guard bytes on a 32-bit target
   auto* node = static_cast<Node*>(std::malloc(sizeof(Node)));
-  auto* block = static_cast<std::byte*>(std::malloc(std::size_t{size} + kGuardSize));
+  auto* block = static_cast<std::byte*>(std::malloc(total));
   if (node == nullptr || block == nullptr) {
     std::free(node);
     std::free(block);
