@@ -35,3 +35,11 @@ extern "C" PRNSTAT_NO_STACK_PROTECT BOOL WINAPI DllMain(HINSTANCE instance, DWOR
 #endif
   return TRUE;
 }
+
+#if defined(PRNSTAT_CHECKED) && !defined(_WIN32)
+// Elsewhere no loader calls the entry routine: the checked build's report at
+// unload, and the release of its quarantine, run as the library is unloaded.
+[[gnu::destructor]] static void UnloadChecked() noexcept {
+  DllMain(nullptr, DLL_PROCESS_DETACH, nullptr);
+}
+#endif
