@@ -1,6 +1,7 @@
 # The host SDK of prnstat.dll, as `cmake --install` lays it out and
 # `cpack --preset win32` archives it:
 #   bin/      prnstat.dll, statusdump.exe and their symbols (prnstat.pdb, statusdump.pdb)
+#   bin/checked/  the checked prnstat.dll and its prnstat.pdb
 #   include/  prnstat.h
 #   lib/      libprnstat.dll.a (mingw), prnstat.lib (MSVC-style), prnstat.def,
 #             cmake/prnstat/ (CMake package), pkgconfig/prnstat.pc
@@ -13,6 +14,8 @@ include(CMakePackageConfigHelpers)
 install(TARGETS prnstat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES $<TARGET_FILE_DIR:prnstat>/prnstat.pdb $<TARGET_FILE_DIR:statusdump>/statusdump.pdb
         DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES $<TARGET_FILE:prnstat_checked> $<TARGET_FILE_DIR:prnstat_checked>/prnstat.pdb
+        DESTINATION ${CMAKE_INSTALL_BINDIR}/checked)
 install(FILES ${PROJECT_SOURCE_DIR}/include/prnstat.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_BINARY_DIR}/src/libprnstat.dll.a ${PRNSTAT_MSVC_IMPORT_LIBRARY}
               ${PROJECT_SOURCE_DIR}/src/interface/prnstat.def

@@ -6,6 +6,7 @@
 #include "decode/status_packet.h"
 #include "decode/zkr_reply.h"
 #include "record/record_life_cycle.h"
+#include "record/refusal_note.h"
 #include "record/stack_protect.h"
 
 namespace prnstat {
@@ -36,6 +37,9 @@ namespace prnstat {
   if (result == RESULT_OK) {
     result = ClassifyStatus(record->statusCode, record->alertBits, record->statusFlags,
                             &record->conditionMask, &record->errorConditionMask);
+    if (result != RESULT_OK) {
+      PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kStatusCodeZero);
+    }
   }
   if (result != RESULT_OK) {
     ReleaseRecord(record);

@@ -5,6 +5,7 @@
 #include "decode/byte_order.h"
 #include "record/block_layout.h"
 #include "record/fill.h"
+#include "record/refusal_note.h"
 #include "record/stack_protect.h"
 
 namespace prnstat {
@@ -49,6 +50,22 @@ bool HasSignature(std::span<const std::uint8_t> reply) noexcept {
   return reply[kSignature0] == kSignature0Value && reply[kSignature16] == kSignature16Value &&
          reply[kSignature3] >= kSignature3Minimum;
 }
+
+#if defined(PRNSTAT_CHECKED)
+// Names the first signature byte that HasSignature found wrong.
+void NoteSignatureRefusal(std::span<const std::uint8_t> reply) noexcept {
+  if (reply[kSignature0] != kSignature0Value) {
+    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kSignatureMismatch, .offset = kSignature0,
+                         .expected = kSignature0Value);
+  } else if (reply[kSignature16] != kSignature16Value) {
+    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kSignatureMismatch, .offset = kSignature16,
+                         .expected = kSignature16Value);
+  } else {
+    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kSignatureMismatch, .offset = kSignature3,
+                         .expected = kSignature3Minimum, .atLeast = true);
+  }
+}
+#endif
 
 // The big-endian fields (alert bits, sub-status, both counters) are read in
 // place, turned to host order as they are read; the caller's bytes are never
@@ -99,6 +116,8 @@ std::int32_t RemapStatusCode(StatusInfo& record, StatusDetail& detail) noexcept 
       return RESULT_OK;
     case 16:
       if (detail.state != kCode16RequiredState) {
+        PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kMissingDetailState, .offset = kDetailState,
+                             .expected = kCode16RequiredState, .value = 16);
         return ERR_FAILED;
       }
       record.statusCode = 4;
@@ -114,13 +133,19 @@ std::int32_t RemapStatusCode(StatusInfo& record, StatusDetail& detail) noexcept 
 PRNSTAT_STACK_PROTECT std::int32_t ReadPacketStatus(StatusInfo& record,
                                                     std::span<const std::uint8_t> reply) noexcept {
   if (reply.size() < kPacketLength) {
+    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kReplyTooShort, .length = kPacketLength,
+                         .what = "a status packet");
     return ERR_BAD_SIZE;
   }
   if (!HasSignature(reply)) {
+#if defined(PRNSTAT_CHECKED)
+    NoteSignatureRefusal(reply);
+#endif
     return ERR_BAD_REPLY;
   }
   const std::optional<PacketAreas> areas = PacketAreas::Of(record);
   if (!areas) {
+    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kCountsBeyondForm, .what = "a status packet");
     return ERR_BAD_PARAM;
   }
   MapPacket(record, *areas, reply.first<kPacketLength>());

@@ -8,6 +8,7 @@
 #include "decode/hex_pair.h"
 #include "record/block_layout.h"
 #include "record/fill.h"
+#include "record/refusal_note.h"
 
 namespace prnstat {
 namespace {
@@ -181,25 +182,38 @@ void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes bloc
 
 std::int32_t DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noexcept {
   if (reply.size() < kZkrReplyLength) {
+    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kReplyTooShort, .length = kZkrReplyLength,
+                         .what = "a ZKR reply");
     return ERR_BAD_SIZE;
   }
   const ReplyText text = reply.first<kZkrReplyLength>();
   const BlockBytes out{block};
   if (!HasZkrPrefix(text.first<kPrefixLength>())) {
+    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kPrefixMismatch, .length = kPrefixLength);
     return ERR_BAD_REPLY;
   }
   if (!DecodeHexPair(text.subspan<kFirstRunText, 2>(), out[kKind])) {
+    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kBadHexDigit, .offset = kFirstRunText, .length = 2,
+                         .base = kFirstRunText, .what = "the first run");
     return ERR_BAD_REPLY;
   }
   if (out[kKind] != kZkrStatusKind) {
+    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kWrongKind, .offset = kFirstRunText, .length = 2,
+                         .expected = kZkrStatusKind, .value = out[kKind]);
     return ERR_UNEXPECTED_REPLY;
   }
   if (!DecodeHexRun(text.subspan<kFirstRunText + 2, 2 * (kFirstRunPairs - 1)>(),
                     out.subspan<1, kFirstRunPairs - 1>())) {
+    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kBadHexDigit, .offset = kFirstRunText + 2,
+                         .length = 2 * (kFirstRunPairs - 1), .base = kFirstRunText,
+                         .what = "the first run");
     return ERR_BAD_REPLY;
   }
   if (!DecodeHexRun(text.subspan<kSecondRunText, 2 * kSecondRunPairs>(),
                     out.subspan<kSecondRun, kSecondRunPairs>())) {
+    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kBadHexDigit, .offset = kSecondRunText,
+                         .length = 2 * kSecondRunPairs, .base = kSecondRunText,
+                         .what = "the second run");
     return ERR_BAD_REPLY;
   }
   std::memcpy(out.subspan<kName, kNameTextLength>().data(),
@@ -217,6 +231,7 @@ std::int32_t ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> rep
   // Larger counts would take array bytes from beyond the reply's runs.
   const std::optional<ZkrAreas> areas = ZkrAreas::Of(record);
   if (!areas) {
+    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kCountsBeyondForm, .what = "a ZKR reply");
     return ERR_BAD_PARAM;
   }
   MapZkrBlock(record, *areas, block);

@@ -3,6 +3,7 @@
 
 #include "record/block_memory.h"
 #include "record/record_life_cycle.h"
+#include "record/refusal_note.h"
 
 namespace prnstat {
 
@@ -14,6 +15,7 @@ bool HasConsistentSize(const StatusInfo& record) noexcept {
 std::int32_t NewRecordBlock(ItemCounts counts, StatusInfo** out) noexcept {
   const auto areas = PlaceAreas(counts);
   if (!areas) {
+    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kBlockTooLarge);
     return ERR_BAD_PARAM;  // the block size would not fit in 32 bits
   }
   std::byte* const block = AllocateBlock(areas->size);

@@ -33,6 +33,7 @@ OBJDUMP = "i686-w64-mingw32-objdump"
 EXPECTED = {
     "bin/prnstat.dll", "bin/prnstat.pdb", "bin/statusdump.exe", "bin/statusdump.pdb",
     "include/prnstat.h",
+    "bin/checked/prnstat.dll", "bin/checked/prnstat.pdb",
     "lib/libprnstat.dll.a", "lib/prnstat.lib", "lib/prnstat.def",
     "lib/cmake/prnstat/prnstatConfig.cmake", "lib/cmake/prnstat/prnstatConfigVersion.cmake",
     "lib/pkgconfig/prnstat.pc", "share/doc/prnstat/host-guide.md",

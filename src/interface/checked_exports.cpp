@@ -1,0 +1,301 @@
+#include "interface/checked_exports.h"
+
+#include <atomic>
+#include <span>
+#include <string_view>
+
+#include "compose/create_record.h"
+#include "decode/hex_pair.h"
+#include "record/checked_blocks.h"
+#include "record/checked_line.h"
+#include "record/record_life_cycle.h"
+#include "record/refusal_note.h"
+
+namespace prnstat {
+namespace {
+// Where the decoders of the CreateStatusInfo call running on this thread
+// refused its reply.
+thread_local RefusalNote refusal{RefusalCheck::kReplyTooShort};
+thread_local bool refused = false;
+}  // namespace
+
+void NoteRefusal(const RefusalNote& note) noexcept {
+  refusal = note;
+  refused = true;
+}
+
+namespace checked {
+namespace {
+
+constexpr const char* kCreate = "CreateStatusInfo";
+constexpr const char* kClone = "CloneStatusInfo";
+constexpr const char* kDelete = "DeleteStatusInfo";
+constexpr const char* kSetBaseInfo = "SetBaseInfo";
+constexpr const char* kCopy = "CopyConsumeData";
+
+// CreateStatusInfo calls running now: SetBaseInfo during one is refused.
+std::atomic<std::uint32_t> createsRunning{0};
+
+std::string_view ResultName(std::int32_t result) noexcept {
+  switch (result) {
+#define PRNSTAT_RESULT_NAME(code, meaning) \
+  case code:                               \
+    return #code;
+    PRNSTAT_RESULT_CODES(PRNSTAT_RESULT_NAME)
+#undef PRNSTAT_RESULT_NAME
+    default:
+      return "an unknown result";
+  }
+}
+
+std::string_view ResultMeaning(std::int32_t result) noexcept {
+  switch (result) {
+#define PRNSTAT_RESULT_MEANING(code, meaning) \
+  case code:                                  \
+    return meaning;
+    PRNSTAT_RESULT_CODES(PRNSTAT_RESULT_MEANING)
+#undef PRNSTAT_RESULT_MEANING
+    default:
+      return "";
+  }
+}
+
+Line& Counts(Line& line, const ItemCounts& counts) noexcept {
+  return line.Text("(")
+      .Number(counts.countA)
+      .Text(", ")
+      .Number(counts.countB)
+      .Text(", ")
+      .Number(counts.countC)
+      .Text(")");
+}
+
+// The first byte of the ZKR prefix that the reply does not match, letters in
+// either case.
+std::uint32_t FirstPrefixMismatch(std::span<const std::uint8_t> reply) noexcept {
+  constexpr std::string_view prefix = PRNSTAT_ZKR_PREFIX;
+  const auto lower = [](std::uint8_t c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; };
+  std::uint32_t at = 0;
+  while (at + 1 < prefix.size() &&
+         lower(reply[at]) == lower(static_cast<std::uint8_t>(prefix[at]))) {
+    ++at;
+  }
+  return at;
+}
+
+// The first character of the note's run that is not a hexadecimal digit.
+std::uint32_t FirstNonHexDigit(const RefusalNote& note,
+                               std::span<const std::uint8_t> reply) noexcept {
+  std::uint32_t at = note.offset;
+  while (at + 1 < note.offset + note.length && kHexDigitValue[reply[at]] != kNotHexDigit) ++at;
+  return at;
+}
+
+// Why the decoders refused `reply`, from the note they left.
+void DescribeRefusal(Line& line, const RefusalNote& note, std::span<const std::uint8_t> reply,
+                     std::uint32_t form) noexcept {
+  const ItemCounts counts = CurrentBaseInfo();
+  switch (note.check) {
+    case RefusalCheck::kReplyTooShort:
+      line.Text("replyLength is ")
+          .Number(reply.size())
+          .Text(", ")
+          .Text(note.what)
+          .Text(" is read to byte ")
+          .Number(note.length);
+      return;
+    case RefusalCheck::kPrefixMismatch: {
+      const std::uint32_t at = FirstPrefixMismatch(reply);
+      line.Text("byte ")
+          .Number(at)
+          .Text(" is ")
+          .Byte(reply[at])
+          .Text(", not ")
+          .Byte(static_cast<std::uint8_t>(std::string_view{PRNSTAT_ZKR_PREFIX}[at]))
+          .Text(" of the ZKR prefix \"" PRNSTAT_ZKR_PREFIX "\" (form ")
+          .Number(form)
+          .Text(" asks for a ZKR reply)");
+      return;
+    }
+    case RefusalCheck::kBadHexDigit: {
+      const std::uint32_t at = FirstNonHexDigit(note, reply);
+      line.Text("byte ")
+          .Number(at)
+          .Text(" is ")
+          .Byte(reply[at])
+          .Text(", not a hexadecimal digit (pair ")
+          .Number((at - note.base) / 2)
+          .Text(" of ")
+          .Text(note.what)
+          .Text(")");
+      return;
+    }
+    case RefusalCheck::kWrongKind:
+      line.Text("bytes ")
+          .Number(note.offset)
+          .Text(" and ")
+          .Number(note.offset + 1)
+          .Text(" give the reply's kind ")
+          .Hex(note.value)
+          .Text(", not ")
+          .Hex(note.expected)
+          .Text(", a status reply's");
+      return;
+    case RefusalCheck::kSignatureMismatch:
+      line.Text("byte ")
+          .Number(note.offset)
+          .Text(" is ")
+          .Hex(reply[note.offset])
+          .Text(note.atLeast ? ", below " : ", not ")
+          .Hex(note.expected)
+          .Text(" of the packet's signature (form ")
+          .Number(form)
+          .Text(" asks for a status packet)");
+      return;
+    case RefusalCheck::kCountsBeyondForm: {
+      const ItemCounts most =
+          form != 0 ? ItemCounts{PRNSTAT_ZKR_MAX_COUNT_A, PRNSTAT_ZKR_MAX_COUNT_B,
+                                 PRNSTAT_ZKR_MAX_COUNT_C}
+                    : ItemCounts{PRNSTAT_PACKET_MAX_COUNT_A, PRNSTAT_PACKET_MAX_COUNT_B,
+                                 PRNSTAT_PACKET_MAX_COUNT_C};
+      Counts(line.Text("the SetBaseInfo counts "), counts).Text(" exceed what ");
+      Counts(line.Text(note.what).Text(" carries "), most);
+      return;
+    }
+    case RefusalCheck::kMissingDetailState:
+      line.Text("status code ")
+          .Number(note.value)
+          .Text(" needs detail state ")
+          .Number(note.expected)
+          .Text(" (byte ")
+          .Number(note.offset)
+          .Text("), the packet has ")
+          .Number(reply[note.offset]);
+      return;
+    case RefusalCheck::kStatusCodeZero:
+      line.Text("the reply's status code is 0, which no status has");
+      return;
+    case RefusalCheck::kBlockTooLarge:
+      Counts(line.Text("the SetBaseInfo counts "), counts).Text(" give a block beyond 32 bits");
+      return;
+  }
+}
+
+}  // namespace
+
+std::int32_t CheckedCreate(StatusInfo** out, const void* reply, std::uint32_t replyLength,
+                           std::uint32_t form) noexcept {
+  // Counted as running until its line is sent, which is still inside it.
+  refused = false;
+  createsRunning.fetch_add(1);
+  const std::int32_t result = CreateRecord(out, reply, replyLength, form);
+  if (result == RESULT_OK) {
+    TakeShape(**out);
+    createsRunning.fetch_sub(1);
+    return result;
+  }
+  Line line{kCreate};
+  line.Text(ResultName(result)).Text(": ");
+  if (out == nullptr) {
+    line.Text("out is null");
+  } else if (reply == nullptr) {
+    line.Text("reply is null");
+  } else if (refused) {
+    DescribeRefusal(line, refusal, {static_cast<const std::uint8_t*>(reply), replyLength}, form);
+  } else {
+    line.Text(ResultMeaning(result));
+  }
+  line.Send();
+  createsRunning.fetch_sub(1);
+  return result;
+}
+
+std::int32_t CheckedClone(StatusInfo** out, const StatusInfo* source) noexcept {
+  if (out == nullptr) {
+    Line{kClone}.Text("out is null").Send();
+    return ERR_BAD_PARAM;
+  }
+  if (Enter(kClone, "source", source, Use::kRead) != Admission::kAdmitted) {
+    return ERR_BAD_PARAM;
+  }
+  const std::int32_t result = CloneRecord(out, source);
+  Leave(source, Use::kRead);
+  if (result == RESULT_OK) {
+    TakeShape(**out);
+  } else {
+    Line{kClone}.Text(ResultName(result)).Text(": ").Text(ResultMeaning(result)).Send();
+  }
+  return result;
+}
+
+std::int32_t CheckedDelete(StatusInfo* record) noexcept {
+  const Admission admission = Enter(kDelete, "record", record, Use::kRelease);
+  if (admission == Admission::kRefused) {
+    return ERR_BAD_PARAM;
+  }
+  // Released also when its guard bytes were written: they are this build's
+  // own, and the host asked to be rid of it.
+  ReleaseRecord(record);
+  return admission == Admission::kAdmitted ? RESULT_OK : ERR_BAD_PARAM;
+}
+
+std::int32_t CheckedSetBaseInfo(std::uint32_t countA, std::uint32_t countB,
+                                std::uint32_t countC) noexcept {
+  const std::uint32_t running = createsRunning.load();
+  if (running != 0) {
+    Line line{kSetBaseInfo};
+    line.Text("called while ").Number(running).Text(" CreateStatusInfo call runs: counts ");
+    Counts(line, {countA, countB, countC}).Text(" not taken, ");
+    Counts(line, CurrentBaseInfo()).Text(" stay");
+    line.Send();
+    return ERR_BAD_PARAM;
+  }
+  return StoreBaseInfo(countA, countB, countC);
+}
+
+std::int32_t CheckedCopy(const StatusInfo* source, StatusInfo* destination) noexcept {
+  const bool one = source == destination;
+  if (!one && Enter(kCopy, "source", source, Use::kRead) != Admission::kAdmitted) {
+    return ERR_BAD_PARAM;
+  }
+  if (Enter(kCopy, "destination", destination, Use::kWrite) != Admission::kAdmitted) {
+    if (!one) Leave(source, Use::kRead);
+    return ERR_BAD_PARAM;
+  }
+  const std::int32_t result = CopyConsumables(source, destination);
+  if (result == ERR_BAD_SIZE) {
+    Line line{kCopy};
+    line.Text("source ")
+        .Address(source)
+        .Text(" (")
+        .Number(source->infoSize)
+        .Text(" bytes, counts ");
+    Counts(line, CountsOf(*source)).Text(") and destination ").Address(destination);
+    line.Text(" (").Number(destination->infoSize).Text(" bytes, counts ");
+    Counts(line, CountsOf(*destination)).Text(") differ in shape: ERR_BAD_SIZE, ");
+    line.Text(source->infoSize != destination->infoSize
+                  ? "nothing written"
+                  : "only the consumable header fields copied");
+    line.Send();
+  }
+  Leave(destination, Use::kWrite);
+  if (!one) Leave(source, Use::kRead);
+  return result;
+}
+
+void ReportRecordsAtUnload() noexcept {
+  const LiveRecords records = CurrentLiveRecords();
+  if (records.count == 0) return;
+  Line line{"unload"};
+  line.Text("module unloaded with ").Number(records.count).Text(" records still alive:");
+  std::uint32_t shown = 0;
+  for (const void* address : records.first) {
+    if (shown == records.count) break;
+    line.Text(shown++ == 0 ? " " : ", ").Address(address);
+  }
+  if (records.count > shown) line.Text(" and ").Number(records.count - shown).Text(" more");
+  line.Send();
+}
+
+}  // namespace checked
+}  // namespace prnstat

@@ -1,0 +1,301 @@
+#include "record/checked_blocks.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+#include "record/block_layout.h"
+#include "record/checked_line.h"
+
+namespace prnstat::checked {
+namespace {
+
+// One block of the registry or the quarantine. Kept apart from the block, so
+// that no host write before or after a record can reach the bookkeeping.
+struct Node {
+  Node* previous = nullptr;
+  Node* next = nullptr;
+  std::byte* block = nullptr;
+  std::uint32_t size = 0;  // without the guard bytes
+  ItemCounts counts{};     // as made
+  std::uint32_t readers = 0;
+  const char* reader = nullptr;  // the last call that began to read it
+  const char* writer = nullptr;  // the call writing or releasing it
+};
+
+// A lock of a few instructions' hold: a flag the waiting threads spin on.
+class SpinLock {
+ public:
+  void lock() noexcept {
+    while (flag_.test_and_set(std::memory_order_acquire)) {
+      while (flag_.test(std::memory_order_relaxed)) {
+      }
+    }
+  }
+  void unlock() noexcept { flag_.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag flag_{};
+};
+
+SpinLock lock;
+Node* live = nullptr;  // newest first
+std::uint32_t liveCount = 0;
+Node* quarantine[kQuarantineSize] = {};
+std::uint32_t nextQuarantined = 0;
+
+class Held {
+ public:
+  Held() noexcept { lock.lock(); }
+  ~Held() { lock.unlock(); }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+};
+
+bool Holds(const Node& node, const std::byte* address) noexcept {
+  return address >= node.block && address < node.block + node.size + kGuardSize;
+}
+
+Node* FindLive(const std::byte* address) noexcept {
+  for (Node* node = live; node != nullptr; node = node->next) {
+    if (Holds(*node, address)) return node;
+  }
+  return nullptr;
+}
+
+Node* FindReleased(const std::byte* address) noexcept {
+  for (Node* node : quarantine) {
+    if (node != nullptr && Holds(*node, address)) return node;
+  }
+  return nullptr;
+}
+
+void FreeNode(Node* node) noexcept {
+  std::free(node->block);
+  std::free(node);
+}
+
+// The first guard byte that is not kGuardFill, or kGuardSize.
+std::uint32_t FirstWrittenGuardByte(const Node& node) noexcept {
+  const auto* guard = reinterpret_cast<const std::uint8_t*>(node.block + node.size);
+  std::uint32_t at = 0;
+  while (at < kGuardSize && guard[at] == kGuardFill) ++at;
+  return at;
+}
+
+// A header's 32-bit pointer field as a number, on every target.
+template <typename Field>
+std::uint32_t FieldValue(Field field) noexcept {
+  if constexpr (std::is_pointer_v<Field>) {
+    return AddressValue(field);
+  } else {
+    return field;
+  }
+}
+
+// Names the first header field that is not what the record was made with.
+bool HeaderAgrees(const Node& node, const StatusInfo& record, Line& line) noexcept {
+  struct Field {
+    const char* name;
+    std::uint32_t found;
+    std::uint32_t made;
+    bool address;
+  };
+  StatusInfo made{};
+  StoreAreaAddresses(made, node.block, *PlaceAreas(node.counts));
+  const Field fields[] = {
+      {"infoSize", record.infoSize, node.size, false},
+      {"countA", record.countA, node.counts.countA, false},
+      {"countB", record.countB, node.counts.countB, false},
+      {"countC", record.countC, node.counts.countC, false},
+      {"itemsA", FieldValue(record.itemsA), FieldValue(made.itemsA), true},
+      {"itemsB", FieldValue(record.itemsB), FieldValue(made.itemsB), true},
+      {"itemsC", FieldValue(record.itemsC), FieldValue(made.itemsC), true},
+      {"detail", FieldValue(record.detail), FieldValue(made.detail), true},
+      {"name", FieldValue(record.name), FieldValue(made.name), true},
+  };
+  for (const Field& field : fields) {
+    if (field.found == field.made) continue;
+    line.Text(": header field ").Text(field.name).Text(" is ");
+    if (field.address) {
+      line.Hex(field.found, 8).Text(", not ").Hex(field.made, 8).Text(" where its area lies");
+    } else {
+      line.Number(field.found).Text(", not ").Number(field.made).Text(" as the record was made");
+    }
+    line.Text(" (size ")
+        .Number(node.size)
+        .Text(", counts ")
+        .Number(node.counts.countA)
+        .Text(", ")
+        .Number(node.counts.countB)
+        .Text(", ")
+        .Number(node.counts.countC)
+        .Text(")");
+    return false;
+  }
+  return true;
+}
+
+bool Conflicts(const Node& node, Use use) noexcept {
+  return node.writer != nullptr || (use != Use::kRead && node.readers != 0);
+}
+
+// Checks and marks under the lock; fills `line` with what is wrong.
+Admission Check(const char* argument, const std::byte* address, Use use, const char* call,
+                Line& line) noexcept {
+  line.Text(argument).Text(" ").Address(address);
+  const Held held;
+  Node* node = FindLive(address);
+  if (node == nullptr) {
+    const Node* released = FindReleased(address);
+    if (released != nullptr && released->block == address) {
+      line.Text(use == Use::kRelease ? " was released before (a record released twice)"
+                                     : " was released before (a record used after its release)");
+    } else if (released != nullptr) {
+      line.Text(" is not a record this module made: it lies ")
+          .Number(static_cast<std::uint64_t>(address - released->block))
+          .Text(" bytes into record ")
+          .Address(released->block)
+          .Text(", released before");
+    } else {
+      line.Text(" is not a record this module made");
+    }
+    return Admission::kRefused;
+  }
+  if (node->block != address) {
+    line.Text(" is not a record this module made: it lies ")
+        .Number(static_cast<std::uint64_t>(address - node->block))
+        .Text(" bytes into record ")
+        .Address(node->block);
+    return Admission::kRefused;
+  }
+  if (Conflicts(*node, use)) {
+    line.Text(" is in use by ")
+        .Text(node->writer != nullptr ? node->writer : node->reader)
+        .Text(" at the same time (a record handed to two calls at once)");
+    return Admission::kRefused;
+  }
+  Admission admission = Admission::kAdmitted;
+  const std::uint32_t written = FirstWrittenGuardByte(*node);
+  if (written != kGuardSize) {
+    const auto found = static_cast<std::uint8_t>(node->block[node->size + written]);
+    line.Text(": bytes written past its end (byte ")
+        .Number(node->size + written)
+        .Text(", guard byte ")
+        .Number(written)
+        .Text(" of ")
+        .Number(kGuardSize)
+        .Text(", is ")
+        .Hex(found)
+        .Text(", not ")
+        .Hex(kGuardFill)
+        .Text(")");
+    if (use != Use::kRelease) return Admission::kRefused;
+    admission = Admission::kDamagedRelease;
+  } else if (use != Use::kRelease &&
+             !HeaderAgrees(*node, *reinterpret_cast<const StatusInfo*>(address), line)) {
+    return Admission::kRefused;
+  }
+  if (use == Use::kRead) {
+    ++node->readers;
+    node->reader = call;
+  } else {
+    node->writer = call;
+  }
+  return admission;
+}
+
+}  // namespace
+
+std::byte* AllocateTracked(std::uint32_t size) noexcept {
+  const std::size_t total = std::size_t{size} + kGuardSize;
+  if (total < size) return nullptr;  // no room for the guard bytes on a 32-bit target
+  auto* node = static_cast<Node*>(std::malloc(sizeof(Node)));
+  auto* block = static_cast<std::byte*>(std::malloc(total));
+  if (node == nullptr || block == nullptr) {
+    std::free(node);
+    std::free(block);
+    return nullptr;
+  }
+  std::memset(block + size, kGuardFill, kGuardSize);
+  *node = Node{};
+  node->block = block;
+  node->size = size;
+  const Held held;
+  node->next = live;
+  if (live != nullptr) live->previous = node;
+  live = node;
+  ++liveCount;
+  return block;
+}
+
+void ReleaseTracked(void* block) noexcept {
+  Node* evicted = nullptr;
+  {
+    const Held held;
+    Node* node = FindLive(static_cast<const std::byte*>(block));
+    if (node == nullptr) return;  // the module releases only blocks it made
+    (node->previous != nullptr ? node->previous->next : live) = node->next;
+    if (node->next != nullptr) node->next->previous = node->previous;
+    --liveCount;
+    node->previous = node->next = nullptr;
+    node->readers = 0;
+    node->writer = nullptr;
+    std::memset(node->block, kReleasedFill, node->size);
+    evicted = quarantine[nextQuarantined];
+    quarantine[nextQuarantined] = node;
+    nextQuarantined = (nextQuarantined + 1) % kQuarantineSize;
+  }
+  if (evicted != nullptr) FreeNode(evicted);
+}
+
+void TakeShape(const StatusInfo& record) noexcept {
+  const Held held;
+  Node* node = FindLive(reinterpret_cast<const std::byte*>(&record));
+  if (node != nullptr) node->counts = CountsOf(record);
+}
+
+Admission Enter(const char* call, const char* argument, const StatusInfo* record,
+                Use use) noexcept {
+  Line line{call};
+  if (record == nullptr) {
+    line.Text(argument).Text(" is null").Send();
+    return Admission::kRefused;
+  }
+  const Admission admission =
+      Check(argument, reinterpret_cast<const std::byte*>(record), use, call, line);
+  if (admission != Admission::kAdmitted) line.Send();
+  return admission;
+}
+
+void Leave(const StatusInfo* record, Use use) noexcept {
+  const Held held;
+  Node* node = FindLive(reinterpret_cast<const std::byte*>(record));
+  if (node == nullptr) return;
+  if (use == Use::kRead) {
+    --node->readers;
+  } else {
+    node->writer = nullptr;
+  }
+}
+
+LiveRecords CurrentLiveRecords() noexcept {
+  const Held held;
+  LiveRecords records{liveCount, {}};
+  std::uint32_t at = 0;
+  for (const Node* node = live; node != nullptr && at < kAddressesAtUnload; node = node->next) {
+    records.first[at++] = node->block;
+  }
+  return records;
+}
+
+void EmptyQuarantine() noexcept {
+  const Held held;
+  for (Node*& node : quarantine) {
+    if (node != nullptr) FreeNode(node);
+    node = nullptr;
+  }
+}
+
+}  // namespace prnstat::checked

@@ -1,0 +1,656 @@
+// The checked prnstat.dll (bin/checked/, beside this program) under misuse:
+// one row per misuse a host can make. Each row runs in a child process (this
+// program again) while this one reads the child's lines as a debug output
+// monitor does. The child checks the result and that its heaps are intact
+// afterwards (the checked module refuses rather than corrupts) and sends the
+// line it expects; the monitor checks that the module sent exactly that
+// line, and nothing else. The rows
+// that write past a record's end write only into the guard bytes this build
+// puts there.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <winternl.h>
+
+#include <malloc.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "checked/debug_monitor.h"
+#include "prnstat.h"
+#include "support/case_name.h"
+#include "support/reply_builders.h"
+
+#if !defined(PRNSTAT_MODULE_PATH)
+#error "PRNSTAT_MODULE_PATH must be defined"
+#endif
+
+namespace prnstat::test {
+namespace {
+
+PRNSTAT_PRINT_ROWS_BY_NAME
+
+std::string Hex(std::uintptr_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
+  return text;
+}
+std::string At(const void* address) {
+  return Hex(reinterpret_cast<std::uintptr_t>(address));
+}
+
+// Set in the child that runs a row; the parent is its monitor.
+constexpr const char* kChildVariable = "PRNSTAT_MISUSE_CHILD";
+constexpr std::string_view kStartLine = "prnstat-test: start";
+constexpr std::string_view kExpectLine = "prnstat-test: expect ";
+constexpr const char* kBreakLine = "prnstat-test: break";
+
+bool InChild() {
+  return GetEnvironmentVariableA(kChildVariable, nullptr, 0) != 0;
+}
+
+// Runs the current test in a child process under the monitor, with
+// `environment` added; returns the child's lines from its start line on,
+// that line left out.
+std::vector<std::string> RunCurrentTestInChild(std::vector<std::string> environment,
+                                               unsigned long& exitCode) {
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+  environment.push_back(std::string(kChildVariable) + "=1");
+  const MonitoredRun run = RunWithDebugMonitor(std::string("\"") + program + "\" --gtest_filter=" +
+                                                   test.test_suite_name() + "." + test.name(),
+                                               environment);
+  EXPECT_TRUE(run.started);
+  exitCode = run.exitCode;
+  std::vector<std::string> seen;
+  bool started = false;
+  for (const std::string& line : run.lines) {
+    if (started) seen.push_back(line);
+    started = started || line == kStartLine;
+  }
+  return seen;
+}
+
+// A debugger attached to the child, as far as the module can tell: the flag
+// IsDebuggerPresent reads is set, and a vectored handler takes a break,
+// sends kBreakLine and steps over the break instruction.
+class StandInDebugger {
+ public:
+  // The process environment block, from the thread's own block (fs:0x30).
+  static PEB* Peb() {
+    PEB* peb = nullptr;
+    asm("movl %%fs:0x30, %0" : "=r"(peb));
+    return peb;
+  }
+
+  StandInDebugger() : handler_(AddVectoredExceptionHandler(1, &OnBreak)) {
+    Peb()->BeingDebugged = TRUE;
+  }
+  ~StandInDebugger() {
+    Peb()->BeingDebugged = FALSE;
+    RemoveVectoredExceptionHandler(handler_);
+  }
+  StandInDebugger(const StandInDebugger&) = delete;
+  StandInDebugger& operator=(const StandInDebugger&) = delete;
+
+ private:
+  static LONG CALLBACK OnBreak(EXCEPTION_POINTERS* exception) {
+    if (exception->ExceptionRecord->ExceptionCode != EXCEPTION_BREAKPOINT) {
+      return EXCEPTION_CONTINUE_SEARCH;
+    }
+    OutputDebugStringA(kBreakLine);
+    CONTEXT& context = *exception->ContextRecord;
+    if (*reinterpret_cast<const std::uint8_t*>(context.Eip) == 0xCC) ++context.Eip;
+    return EXCEPTION_CONTINUE_EXECUTION;
+  }
+
+  PVOID handler_;
+};
+
+// What the monitor saw, against the lines the child said it expects, sent
+// last; `between` are lines expected after the first of them.
+void ExpectTheLinesTheChildExpects(std::vector<std::string> seen,
+                                   const std::vector<std::string>& between) {
+  std::vector<std::string> expected;
+  while (!seen.empty() && seen.back().rfind(kExpectLine, 0) == 0) {
+    expected.insert(expected.begin(), seen.back().substr(kExpectLine.size()));
+    seen.pop_back();
+  }
+  ASSERT_FALSE(expected.empty()) << "the child's lines do not end with those it expects";
+  expected.insert(expected.begin() + 1, between.begin(), between.end());
+  EXPECT_EQ(seen, expected);
+}
+
+std::uint32_t Length(const Bytes& reply) {
+  return static_cast<std::uint32_t>(reply.size());
+}
+
+// Every heap of the process, the C runtime's among them, passes validation.
+bool HeapsIntact() {
+  HANDLE heaps[64];
+  const DWORD count = GetProcessHeaps(64, heaps);
+  for (DWORD i = 0; i < count && i < 64; ++i) {
+    if (!HeapValidate(heaps[i], 0, nullptr)) return false;
+  }
+  return _heapchk() == _HEAPOK && HeapValidate(GetProcessHeap(), 0, nullptr);
+}
+
+// The module's record exports, found by name.
+struct Exports {
+  decltype(&::CreateStatusInfo) create;
+  decltype(&::CloneStatusInfo) clone;
+  decltype(&::DeleteStatusInfo) remove;
+  decltype(&::SetBaseInfo) setBase;
+  decltype(&::CopyConsumeData) copy;
+};
+
+// Runs `onLine` the first time the module sends a line, from a vectored
+// exception handler: OutputDebugStringA raises its text as an exception
+// first, on the sending thread, while the module's call is still inside. A
+// way to make a second call while a first one runs, without threads or
+// timing.
+class OnFirstLine {
+ public:
+  OnFirstLine(void (*onLine)(void*), void* context) : onLine_(onLine), context_(context) {
+    active = this;
+    handler_ = AddVectoredExceptionHandler(1, &Handle);
+  }
+  ~OnFirstLine() {
+    RemoveVectoredExceptionHandler(handler_);
+    active = nullptr;
+  }
+  OnFirstLine(const OnFirstLine&) = delete;
+  OnFirstLine& operator=(const OnFirstLine&) = delete;
+
+  bool Ran() const { return ran_; }
+
+ private:
+  static LONG CALLBACK Handle(EXCEPTION_POINTERS* exception) {
+    OnFirstLine* self = active;
+    const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+    if (self != nullptr && !self->ran_ && record.ExceptionCode == DBG_PRINTEXCEPTION_C &&
+        record.NumberParameters >= 2 &&
+        std::strncmp(reinterpret_cast<const char*>(record.ExceptionInformation[1]),
+                     "prnstat: ", 9) == 0) {
+      self->ran_ = true;
+      self->onLine_(self->context_);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+
+  static inline OnFirstLine* active = nullptr;
+  void (*onLine_)(void*);
+  void* context_;
+  PVOID handler_ = nullptr;
+  bool ran_ = false;
+};
+
+class CheckedModuleTest;
+
+// What a row did: the result of the misusing call and the line it expects.
+struct Misuse {
+  std::int32_t result;
+  std::string line;
+  // A line the row has the module send to make the misuse, during which the
+  // misuse is made: it reaches the monitor after the misuse's own line.
+  std::string vehicle = {};
+};
+
+struct MisuseRow {
+  const char* name;
+  std::int32_t result;
+  Misuse (*act)(CheckedModuleTest&);
+};
+
+class CheckedModuleTest : public ::testing::TestWithParam<MisuseRow> {
+ public:
+  void SetUp() override {
+    if (!InChild()) return;
+    module_ = LoadLibraryA(PRNSTAT_MODULE_PATH);
+    ASSERT_NE(module_, nullptr) << PRNSTAT_MODULE_PATH;
+    const auto find = [&](const char* name) {
+      return reinterpret_cast<void*>(GetProcAddress(module_, name));
+    };
+    dll.create = reinterpret_cast<decltype(dll.create)>(find("CreateStatusInfo"));
+    dll.clone = reinterpret_cast<decltype(dll.clone)>(find("CloneStatusInfo"));
+    dll.remove = reinterpret_cast<decltype(dll.remove)>(find("DeleteStatusInfo"));
+    dll.setBase = reinterpret_cast<decltype(dll.setBase)>(find("SetBaseInfo"));
+    dll.copy = reinterpret_cast<decltype(dll.copy)>(find("CopyConsumeData"));
+    ASSERT_TRUE(dll.create && dll.clone && dll.remove && dll.setBase && dll.copy);
+  }
+  void TearDown() override {
+    for (StatusInfo* record : owned_) dll.remove(record);
+    Unload();
+  }
+
+  // A record of the given counts from a ZKR reply, released at the end.
+  StatusInfo* Make(std::uint32_t a = 4, std::uint32_t b = 1, std::uint32_t c = 6) {
+    StatusInfo* record = nullptr;
+    dll.setBase(a, b, c);
+    const Bytes reply = ZkrImage().Encode();
+    dll.create(&record, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR);
+    dll.setBase(0, 0, 0);
+    if (record != nullptr) owned_.push_back(record);
+    return record;
+  }
+  // Made here, released by the row itself.
+  StatusInfo* MakeUnowned(std::uint32_t a = 4, std::uint32_t b = 1, std::uint32_t c = 6) {
+    StatusInfo* record = Make(a, b, c);
+    owned_.pop_back();
+    return record;
+  }
+  void Unload() {
+    if (module_ != nullptr) FreeLibrary(module_);
+    module_ = nullptr;
+  }
+  // CreateStatusInfo on a reply, whose refusal is the misuse.
+  Misuse Create(const Bytes& reply, std::uint32_t form, std::string line) {
+    StatusInfo* record = nullptr;
+    return {dll.create(&record, reply.data(), Length(reply), 0, form), std::move(line)};
+  }
+
+  Exports dll{};
+
+ private:
+  HMODULE module_ = nullptr;
+  std::vector<StatusInfo*> owned_;
+};
+
+TEST_P(CheckedModuleTest, SaysWhatIsWrongInOneLineAndLeavesTheHeapIntact) {
+  if (!InChild()) {
+    unsigned long exitCode = 1;
+    const std::vector<std::string> seen = RunCurrentTestInChild({}, exitCode);
+    EXPECT_EQ(exitCode, 0u) << "the row failed in the child (its output is above)";
+    ExpectTheLinesTheChildExpects(seen, {});
+    return;
+  }
+  const MisuseRow& row = GetParam();
+  OutputDebugStringA(std::string(kStartLine).c_str());
+  const Misuse misuse = row.act(*this);
+  EXPECT_EQ(misuse.result, row.result);
+  EXPECT_TRUE(HeapsIntact());
+  for (const std::string& line : {misuse.line, misuse.vehicle}) {
+    if (!line.empty()) OutputDebugStringA((std::string(kExpectLine) + line).c_str());
+  }
+}
+
+// A ZKR reply with one character replaced.
+Bytes ZkrWith(std::size_t at, char c) {
+  Bytes reply = ZkrImage().Encode();
+  reply[at] = static_cast<std::uint8_t>(c);
+  return reply;
+}
+
+constexpr std::uint32_t kRecordSize = 353;  // counts 4, 1, 6
+
+// CopyConsumeData's line for records of 353 bytes (4, 1, 6) and 285 (0, 0, 0).
+std::string ShapeLine(const StatusInfo* source, const StatusInfo* destination) {
+  return "prnstat: CopyConsumeData: source " + At(source) +
+         " (353 bytes, counts (4, 1, 6)) and destination " + At(destination) +
+         " (285 bytes, counts (0, 0, 0)) differ in shape: ERR_BAD_SIZE, nothing written";
+}
+
+const MisuseRow kRows[] = {
+    {"ReleasedTwice", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = t.MakeUnowned();
+       t.dll.remove(record);
+       return Misuse{t.dll.remove(record), "prnstat: DeleteStatusInfo: record " + At(record) +
+                                               " was released before (a record released twice)"};
+     }},
+    {"ClonedAfterRelease", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = t.MakeUnowned();
+       t.dll.remove(record);
+       StatusInfo* copy = nullptr;
+       return Misuse{t.dll.clone(&copy, record),
+                     "prnstat: CloneStatusInfo: source " + At(record) +
+                         " was released before (a record used after its release)"};
+     }},
+    {"CopiedFromAfterRelease", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = t.MakeUnowned();
+       StatusInfo* destination = t.Make();
+       t.dll.remove(record);
+       return Misuse{t.dll.copy(record, destination),
+                     "prnstat: CopyConsumeData: source " + At(record) +
+                         " was released before (a record used after its release)"};
+     }},
+    {"CopiedIntoAfterRelease", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* source = t.Make();
+       StatusInfo* record = t.MakeUnowned();
+       t.dll.remove(record);
+       return Misuse{t.dll.copy(source, record),
+                     "prnstat: CopyConsumeData: destination " + At(record) +
+                         " was released before (a record used after its release)"};
+     }},
+    {"StackAddressReleased", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo onStack{};
+       return Misuse{t.dll.remove(&onStack), "prnstat: DeleteStatusInfo: record " + At(&onStack) +
+                                                 " is not a record this module made"};
+     }},
+    {"HeapCopyOfARecordCloned", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       // A whole, consistent record, but in a block the host made.
+       const StatusInfo* record = t.Make();
+       void* block = std::malloc(record->infoSize);
+       std::memcpy(block, record, record->infoSize);
+       StatusInfo* copy = nullptr;
+       Misuse misuse{
+           t.dll.clone(&copy, static_cast<StatusInfo*>(block)),
+           "prnstat: CloneStatusInfo: source " + At(block) + " is not a record this module made"};
+       std::free(block);
+       return misuse;
+     }},
+    {"AddressInsideARecordReleased", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = t.Make();
+       auto* inside = reinterpret_cast<StatusInfo*>(reinterpret_cast<char*>(record) + 16);
+       return Misuse{t.dll.remove(inside), "prnstat: DeleteStatusInfo: record " + At(inside) +
+                                               " is not a record this module made: it lies 16 "
+                                               "bytes into record " +
+                                               At(record)};
+     }},
+    {"NullReleased", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       return Misuse{t.dll.remove(nullptr), "prnstat: DeleteStatusInfo: record is null"};
+     }},
+    {"WrittenPastItsEndThenCloned", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = t.Make();
+       reinterpret_cast<char*>(record)[record->infoSize + 2] = 'A';
+       StatusInfo* copy = nullptr;
+       const std::int32_t result = t.dll.clone(&copy, record);
+       reinterpret_cast<unsigned char*>(record)[record->infoSize + 2] = 0xFD;
+       return Misuse{result, "prnstat: CloneStatusInfo: source " + At(record) +
+                                 ": bytes written past its end (byte 355, guard byte 2 of 16, "
+                                 "is 0x41, not 0xFD)"};
+     }},
+    {"WrittenPastItsEndThenCopiedInto", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* source = t.Make();
+       StatusInfo* record = t.Make();
+       reinterpret_cast<char*>(record)[record->infoSize] = 0;
+       const std::int32_t result = t.dll.copy(source, record);
+       reinterpret_cast<unsigned char*>(record)[record->infoSize] = 0xFD;
+       return Misuse{result, "prnstat: CopyConsumeData: destination " + At(record) +
+                                 ": bytes written past its end (byte 353, guard byte 0 of 16, "
+                                 "is 0x00, not 0xFD)"};
+     }},
+    {"WrittenPastItsEndThenReleased", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = t.MakeUnowned();
+       reinterpret_cast<char*>(record)[record->infoSize + 15] = 'z';
+       return Misuse{t.dll.remove(record), "prnstat: DeleteStatusInfo: record " + At(record) +
+                                               ": bytes written past its end (byte 368, guard "
+                                               "byte 15 of 16, is 0x7A, not 0xFD)"};
+     }},
+    {"InfoSizeChanged", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = t.Make();
+       record->infoSize = kRecordSize + 4;
+       StatusInfo* copy = nullptr;
+       const std::int32_t result = t.dll.clone(&copy, record);
+       record->infoSize = kRecordSize;
+       return Misuse{result, "prnstat: CloneStatusInfo: source " + At(record) +
+                                 ": header field infoSize is 357, not 353 as the record was made "
+                                 "(size 353, counts 4, 1, 6)"};
+     }},
+    {"CountChanged", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* source = t.Make();
+       StatusInfo* record = t.Make();
+       record->countB = 2;
+       const std::int32_t result = t.dll.copy(source, record);
+       record->countB = 1;
+       return Misuse{result, "prnstat: CopyConsumeData: destination " + At(record) +
+                                 ": header field countB is 2, not 1 as the record was made "
+                                 "(size 353, counts 4, 1, 6)"};
+     }},
+    {"AreaPointerChanged", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = t.Make();
+       LevelItem* const itemsB = record->itemsB;
+       record->itemsB = itemsB + 1;
+       StatusInfo* copy = nullptr;
+       const std::int32_t result = t.dll.clone(&copy, record);
+       record->itemsB = itemsB;
+       return Misuse{result, "prnstat: CloneStatusInfo: source " + At(record) +
+                                 ": header field itemsB is " + At(itemsB + 1) + ", not " +
+                                 At(itemsB) + " where its area lies (size 353, counts 4, 1, 6)"};
+     }},
+    {"CopiedBetweenSizes", ERR_BAD_SIZE,
+     [](CheckedModuleTest& t) {
+       StatusInfo* source = t.Make(4, 1, 6);
+       StatusInfo* destination = t.Make(0, 0, 0);
+       return Misuse{t.dll.copy(source, destination), ShapeLine(source, destination)};
+     }},
+    {"CopiedBetweenCountsOfOneSize", ERR_BAD_SIZE,
+     [](CheckedModuleTest& t) {
+       StatusInfo* source = t.Make(4, 1, 6);
+       StatusInfo* destination = t.Make(2, 3, 6);
+       return Misuse{t.dll.copy(source, destination),
+                     "prnstat: CopyConsumeData: source " + At(source) +
+                         " (353 bytes, counts (4, 1, 6)) and destination " + At(destination) +
+                         " (353 bytes, counts (2, 3, 6)) differ in shape: ERR_BAD_SIZE, only the "
+                         "consumable header fields copied"};
+     }},
+    {"ReleasedWhileCopiedInto", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       // CopyConsumeData between shapes says so while it holds both
+       // records; DeleteStatusInfo comes for its destination then.
+       struct Scene {
+         CheckedModuleTest* test;
+         StatusInfo* source;
+         StatusInfo* destination;
+         std::int32_t result;
+       } scene{&t, t.Make(4, 1, 6), t.Make(0, 0, 0), 0};
+       const OnFirstLine hook(
+           [](void* context) {
+             auto& s = *static_cast<Scene*>(context);
+             s.result = s.test->dll.remove(s.destination);
+           },
+           &scene);
+       EXPECT_EQ(t.dll.copy(scene.source, scene.destination), ERR_BAD_SIZE);
+       EXPECT_TRUE(hook.Ran());
+       return Misuse{scene.result,
+                     "prnstat: DeleteStatusInfo: record " + At(scene.destination) +
+                         " is in use by CopyConsumeData at the same time (a record handed to two "
+                         "calls at once)",
+                     ShapeLine(scene.source, scene.destination)};
+     }},
+    {"CopiedIntoWhileCopiedFrom", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       struct Scene {
+         CheckedModuleTest* test;
+         StatusInfo* source;
+         StatusInfo* destination;
+         StatusInfo* other;
+         std::int32_t result;
+       } scene{&t, t.Make(4, 1, 6), t.Make(0, 0, 0), t.Make(4, 1, 6), 0};
+       const OnFirstLine hook(
+           [](void* context) {
+             auto& s = *static_cast<Scene*>(context);
+             s.result = s.test->dll.copy(s.other, s.source);
+           },
+           &scene);
+       EXPECT_EQ(t.dll.copy(scene.source, scene.destination), ERR_BAD_SIZE);
+       EXPECT_TRUE(hook.Ran());
+       return Misuse{scene.result,
+                     "prnstat: CopyConsumeData: destination " + At(scene.source) +
+                         " is in use by CopyConsumeData at the same time (a record handed to two "
+                         "calls at once)",
+                     ShapeLine(scene.source, scene.destination)};
+     }},
+    {"SetBaseInfoWhileCreating", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       // CreateStatusInfo says why it refuses a reply while it still runs.
+       struct Scene {
+         CheckedModuleTest* test;
+         std::int32_t result;
+       } scene{&t, 0};
+       const OnFirstLine hook(
+           [](void* context) {
+             auto& s = *static_cast<Scene*>(context);
+             s.result = s.test->dll.setBase(4, 1, 6);
+           },
+           &scene);
+       const Misuse refused = t.Create(ZkrWith(19, 'G'), PRNSTAT_FORM_ZKR,
+                                       "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 19 is 'G', "
+                                       "not a hexadecimal digit (pair 1 of the first run)");
+       EXPECT_EQ(refused.result, ERR_BAD_REPLY);
+       EXPECT_TRUE(hook.Ran());
+       StatusInfo* record = t.Make(0, 0, 0);  // counts set afterwards are taken again
+       EXPECT_EQ(record->countA, 0u);
+       return Misuse{scene.result,
+                     "prnstat: SetBaseInfo: called while 1 CreateStatusInfo call runs: counts (4, "
+                     "1, 6) not taken, (0, 0, 0) stay",
+                     refused.line};
+     }},
+    {"NonHexDigitInFirstRun", ERR_BAD_REPLY,
+     [](CheckedModuleTest& t) {
+       return t.Create(ZkrWith(19, 'G'), PRNSTAT_FORM_ZKR,
+                       "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 19 is 'G', not a "
+                       "hexadecimal digit (pair 1 of the first run)");
+     }},
+    {"NonHexDigitInKindPair", ERR_BAD_REPLY,
+     [](CheckedModuleTest& t) {
+       return t.Create(ZkrWith(18, ' '), PRNSTAT_FORM_ZKR,
+                       "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 18 is ' ', not a "
+                       "hexadecimal digit (pair 0 of the first run)");
+     }},
+    {"NonHexDigitInSecondRun", ERR_BAD_REPLY,
+     [](CheckedModuleTest& t) {
+       return t.Create(ZkrWith(244, 0x07), PRNSTAT_FORM_ZKR,
+                       "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 244 is 0x07, not a "
+                       "hexadecimal digit (pair 61 of the second run)");
+     }},
+    {"NotTheZkrPrefix", ERR_BAD_REPLY,
+     [](CheckedModuleTest& t) {
+       return t.Create(ZkrWith(5, 'X'), PRNSTAT_FORM_ZKR,
+                       "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 5 is 'X', not 'S' of the "
+                       "ZKR prefix \"@ZKR STATUS CODE=\" (form 1 asks for a ZKR reply)");
+     }},
+    {"NotAStatusReply", ERR_UNEXPECTED_REPLY,
+     [](CheckedModuleTest& t) {
+       return t.Create(ZkrImage().Kind(0x52).Encode(), PRNSTAT_FORM_ZKR,
+                       "prnstat: CreateStatusInfo: ERR_UNEXPECTED_REPLY: bytes 17 and 18 give "
+                       "the reply's kind 0x52, not 0x51, a status reply's");
+     }},
+    {"ZkrReplyTooShort", ERR_BAD_SIZE,
+     [](CheckedModuleTest& t) {
+       Bytes reply = ZkrImage().Encode();
+       reply.pop_back();
+       return t.Create(reply, PRNSTAT_FORM_ZKR,
+                       "prnstat: CreateStatusInfo: ERR_BAD_SIZE: replyLength is 244, a ZKR reply "
+                       "is read to byte 245");
+     }},
+    {"PacketReplyTooShort", ERR_BAD_SIZE,
+     [](CheckedModuleTest& t) {
+       return t.Create(ZkrImage().Encode(), PRNSTAT_FORM_PACKET,
+                       "prnstat: CreateStatusInfo: ERR_BAD_SIZE: replyLength is 245, a status "
+                       "packet is read to byte 251");
+     }},
+    {"NoPacketSignature", ERR_BAD_REPLY,
+     [](CheckedModuleTest& t) {
+       return t.Create(PacketImage().Byte(16, 0xC3).Encode(), PRNSTAT_FORM_PACKET,
+                       "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 16 is 0xC3, not 0xC2 of "
+                       "the packet's signature (form 0 asks for a status packet)");
+     }},
+    {"PacketSignatureBelowItsLeast", ERR_BAD_REPLY,
+     [](CheckedModuleTest& t) {
+       return t.Create(PacketImage().Byte(3, 0x10).Encode(), PRNSTAT_FORM_PACKET,
+                       "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 3 is 0x10, below 0xF7 of "
+                       "the packet's signature (form 0 asks for a status packet)");
+     }},
+    {"Code16WithoutDetailState2", ERR_FAILED,
+     [](CheckedModuleTest& t) {
+       return t.Create(PacketImage().StatusCode(16).DetailState(3).Encode(), PRNSTAT_FORM_PACKET,
+                       "prnstat: CreateStatusInfo: ERR_FAILED: status code 16 needs detail state "
+                       "2 (byte 17), the packet has 3");
+     }},
+    {"StatusCodeZero", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       return t.Create(ZkrImage().StatusCode(0).Encode(), PRNSTAT_FORM_ZKR,
+                       "prnstat: CreateStatusInfo: ERR_BAD_PARAM: the reply's status code is 0, "
+                       "which no status has");
+     }},
+    {"CountsBeyondTheForm", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       t.dll.setBase(5, 1, 6);
+       return t.Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR,
+                       "prnstat: CreateStatusInfo: ERR_BAD_PARAM: the SetBaseInfo counts (5, 1, "
+                       "6) exceed what a ZKR reply carries (4, 50, 6)");
+     }},
+    {"BlockBeyond32Bits", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       t.dll.setBase(UINT32_MAX, 1, 1);
+       return t.Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR,
+                       "prnstat: CreateStatusInfo: ERR_BAD_PARAM: the SetBaseInfo counts "
+                       "(4294967295, 1, 1) give a block beyond 32 bits");
+     }},
+    {"NullReply", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = nullptr;
+       return Misuse{t.dll.create(&record, nullptr, 245, 0, PRNSTAT_FORM_ZKR),
+                     "prnstat: CreateStatusInfo: ERR_BAD_PARAM: reply is null"};
+     }},
+    {"RecordsAliveAtUnload", RESULT_OK,
+     [](CheckedModuleTest& t) {
+       std::vector<StatusInfo*> alive;
+       for (int i = 0; i < 5; ++i) alive.push_back(t.MakeUnowned());
+       t.Unload();
+       return Misuse{RESULT_OK, "prnstat: unload: module unloaded with 5 records still alive: " +
+                                    At(alive[4]) + ", " + At(alive[3]) + ", " + At(alive[2]) +
+                                    ", " + At(alive[1]) + " and 1 more"};
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Misuse, CheckedModuleTest, ::testing::ValuesIn(kRows), CaseName{});
+
+// PRNSTAT_BREAK=1: the module breaks into an attached debugger right after
+// the line (the rows above, without it, see no break); with no debugger
+// attached it does not break.
+class CheckedModuleBreakTest : public CheckedModuleTest {};
+
+TEST_F(CheckedModuleBreakTest, BreaksIntoTheAttachedDebuggerAfterTheLine) {
+  if (!InChild()) {
+    unsigned long exitCode = 1;
+    const std::vector<std::string> seen = RunCurrentTestInChild({"PRNSTAT_BREAK=1"}, exitCode);
+    EXPECT_EQ(exitCode, 0u) << "the child failed (its output is above)";
+    ExpectTheLinesTheChildExpects(seen, {kBreakLine});
+    return;
+  }
+  const StandInDebugger debugger;
+  OutputDebugStringA(std::string(kStartLine).c_str());
+  const std::int32_t result = dll.remove(nullptr);
+  EXPECT_EQ(result, ERR_BAD_PARAM);
+  OutputDebugStringA(
+      (std::string(kExpectLine) + "prnstat: DeleteStatusInfo: record is null").c_str());
+}
+
+TEST(CheckedModuleWithoutDebuggerTest, DoesNotBreakWithPrnstatBreak) {
+  if (InChild()) GTEST_SKIP() << "run without a debugger only";
+  SetEnvironmentVariableA("PRNSTAT_BREAK", "1");
+  const HMODULE module = LoadLibraryA(PRNSTAT_MODULE_PATH);
+  ASSERT_NE(module, nullptr);
+  const auto remove = reinterpret_cast<decltype(&::DeleteStatusInfo)>(
+      reinterpret_cast<void*>(GetProcAddress(module, "DeleteStatusInfo")));
+  EXPECT_EQ(remove(nullptr), ERR_BAD_PARAM);  // a break with no debugger would end the process
+  FreeLibrary(module);
+  SetEnvironmentVariableA("PRNSTAT_BREAK", nullptr);
+}
+
+}  // namespace
+}  // namespace prnstat::test
