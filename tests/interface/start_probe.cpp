@@ -98,10 +98,10 @@ int PrintGuard(const char* module) {
     std::fprintf(stderr, "%s: the unseeded guard is in %zu places\n", path.data(), places.size());
     return 1;
   }
-  std::uint32_t loaded = 0;
-  std::memcpy(&loaded, base + places[0], 4);
-  std::printf("%08x\n", static_cast<unsigned>(loaded));
-  return loaded == prnstat::kUnseededStackGuard ? 3 : 0;
+  std::uint32_t guard = 0;
+  std::memcpy(&guard, base + places[0], 4);
+  std::printf("%08x\n", static_cast<unsigned>(guard));
+  return guard == prnstat::kUnseededStackGuard ? 3 : 0;
 }
 
 }  // namespace
