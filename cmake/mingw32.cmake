@@ -40,7 +40,10 @@ set(CMAKE_CXX_FLAGS_INIT
 # reproducible.
 # lld takes archives in any order, so -lpthread may stand before the objects.
 # The compile flags reach the link too, where -nostdinc++ is unused.
-set(_link "-fuse-ld=lld -L${PRNSTAT_MINGW_GCC_DIR} -static -lpthread -Wl,--no-insert-timestamp")
+# gcc's start files too (-B): its crtbegin.o registers the exception-unwinding
+# tables with libgcc's unwinder, which mingw-w64's own does not.
+set(_link "-fuse-ld=lld -B${PRNSTAT_MINGW_GCC_DIR} -L${PRNSTAT_MINGW_GCC_DIR} -static -lpthread")
+string(APPEND _link " -Wl,--no-insert-timestamp")
 string(APPEND _link " -Wno-unused-command-line-argument")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${_link}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${_link}")

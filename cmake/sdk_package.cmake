@@ -94,5 +94,5 @@ set(CPACK_SOURCE_PACKAGE_FILE_NAME prnstat-${PROJECT_VERSION}-source)
 # characters that mean something there are escaped.
 string(REGEX REPLACE "([.+*?^$()|])" "\\\\\\1" _source_pattern "${PROJECT_SOURCE_DIR}")
 set(CPACK_SOURCE_IGNORE_FILES "^${_source_pattern}/\\.git(/|$)" "^${_source_pattern}/build/"
-    "^${_source_pattern}/dist/" "/__pycache__/")
+    "^${_source_pattern}/dist/" "/__pycache__(/|$)")
 include(CPack)
