@@ -56,8 +56,12 @@ struct TableAnswers {
   std::int32_t paperResource = 0;
   std::array<char, 5> version{};
   std::int32_t dependProc = 0;
+  // Field by field: the padding after `version` holds whatever was there.
   bool operator==(const TableAnswers& other) const {
-    return std::memcmp(this, &other, sizeof other) == 0;
+    return std::memcmp(tables.data(), other.tables.data(), sizeof tables) == 0 &&
+           idValue == other.idValue && idString == other.idString &&
+           paperResource == other.paperResource && version == other.version &&
+           dependProc == other.dependProc;
   }
 };
 
