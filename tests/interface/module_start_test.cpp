@@ -98,12 +98,15 @@ TEST(ModuleStartTest, AnOverwrittenStackGuardEndsTheProcessAtOnce) {
 
   const ProbeRun over = RunProbe("overrun 64");
   // Under qemu-i386 the fail-fast trap reaches Wine as a fault it does not
-  // recognise, and the status the process ends with is qemu's; that it ends
-  // there, before it prints, holds both ways.
+  // recognise: the status is qemu's, and Wine's debugger writes its report
+  // into the probe's output. That the process ends there, before its own
+  // line, holds both ways.
+  EXPECT_EQ(over.output.find("returned"), std::string::npos)
+      << "the process ran on after the check failed";
   if (std::getenv("PRNSTAT_WINE_EMULATED") == nullptr) {
     EXPECT_EQ(over.exitCode, static_cast<DWORD>(STATUS_STACK_BUFFER_OVERRUN));
+    EXPECT_EQ(over.output, "");
   }
-  EXPECT_EQ(over.output, "") << "the process ran on after the check failed";
 }
 
 }  // namespace
