@@ -62,10 +62,10 @@ def image_pdb_reference(image):
                if d.struct.Type == pefile.DEBUG_TYPE["IMAGE_DEBUG_TYPE_CODEVIEW"]]
     if len(entries) != 1:
         return None
-    entry = entries[0]
-    g = entry  # pefile names the GUID's parts Signature_Data1 ... Signature_Data6
-    guid = (f"{g.Signature_Data1:08X}-{g.Signature_Data2:04X}-{g.Signature_Data3:04X}-"
-            f"{g.Signature_Data4:02X}{g.Signature_Data5:02X}-{g.Signature_Data6.hex().upper()}")
+    entry = entries[0]  # pefile names the GUID's parts Signature_Data1 ... 6
+    guid = (f"{entry.Signature_Data1:08X}-{entry.Signature_Data2:04X}-"
+            f"{entry.Signature_Data3:04X}-{entry.Signature_Data4:02X}{entry.Signature_Data5:02X}-"
+            f"{entry.Signature_Data6.hex().upper()}")
     return entry.PdbFileName.rstrip(b"\0").decode(), guid, entry.Age
 
 
