@@ -111,5 +111,5 @@ if [[ $(scripts/wine-run.sh --probe) == emulated &&
 fi
 
 # The way found and its prefix made now rather than in the first program's
-# time (test discovery gives a program 60 s).
+# time (a test program listing its tests gets 300 s).
 echo "Wine runs $(scripts/wine-run.sh --mode) here"
