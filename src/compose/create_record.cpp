@@ -15,7 +15,8 @@ namespace prnstat {
 // their fills, the classification) is inlined into it, whatever the
 // inliner's estimates of their size and stack; the instruction budget of a
 // record does not hang on them.
-// Saves 29 of 594 instructions per packet, 15 of 996 per ZKR reply on linux64 (DLL: -19, 1).
+// Saves 29 of 594 instructions per packet, 15 of 996 per ZKR reply on linux64 (DLL: 0, 0;
+// clang inlines one level only, and the fills say for themselves).
 [[gnu::flatten]] PRNSTAT_STACK_PROTECT std::int32_t CreateRecord(StatusInfo** out,
                                                                  const void* reply,
                                                                  std::uint32_t replyLength,

@@ -7,6 +7,7 @@
 #include "decode/byte_order.h"
 #include "decode/hex_pair.h"
 #include "record/block_layout.h"
+#include "record/byte_copy.h"
 #include "record/fill.h"
 #include "record/refusal_note.h"
 
@@ -216,8 +217,7 @@ std::int32_t DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply
                          .what = "the second run");
     return ERR_BAD_REPLY;
   }
-  std::memcpy(out.subspan<kName, kNameTextLength>().data(),
-              text.subspan<kNameText, kNameTextLength>().data(), kNameTextLength);
+  CopyFixed(out.subspan<kName, kNameTextLength>(), text.subspan<kNameText, kNameTextLength>());
   ConvertFieldsArrayBReaches(out);
   return RESULT_OK;
 }

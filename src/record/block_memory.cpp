@@ -45,7 +45,7 @@ std::int64_t LiveBlocks() noexcept {
 // Kept out of line: where the compiler sees this malloc next to the caller's
 // memset it may join the two into calloc, which in glibc skips the
 // allocator's fast per-thread cache and costs more than both together.
-// Saves 190 of 996 instructions per ZKR reply, 203 of 594 per packet on linux64 (DLL: -13, -21).
+// Saves 190 of 996 instructions per ZKR reply, 203 of 594 per packet on linux64 (DLL: -5, -18).
 [[gnu::noinline]] std::byte* AllocateBlock(std::uint32_t size) noexcept {
 #if defined(PRNSTAT_TESTING)
   if (test_hooks::ShouldFail()) {

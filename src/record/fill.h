@@ -12,6 +12,7 @@
 
 #include "prnstat.h"
 #include "record/block_layout.h"
+#include "record/byte_copy.h"
 
 namespace prnstat {
 
@@ -86,12 +87,15 @@ static_assert(StateShift(0) == 0 && StateShift(1) == 6 && StateShift(2) == 4 &&
 // Arrays of at most this many elements (A and C, and B of a packet) have
 // their loop unrolled, so that each element's position and shifts are
 // constants; longer ones (B of a ZKR reply) a plain loop.
-// Saves 125 of 996 instructions per ZKR reply, 102 of 594 per packet on linux64 (DLL: 1, 2).
+// Saves 125 of 996 instructions per ZKR reply, 102 of 594 per packet on linux64 (DLL: 123, 67).
 inline constexpr std::size_t kMostUnrolled = 8;
 
-// Calls fill(i) for each position i below items.size().
+// Calls fill(i) for each position i below items.size(). Always inlined: out
+// of line, clang keeps the fill's captured spans in memory and loads them
+// again for every element.
+// Saves 136 of 1009 instructions per ZKR reply, 101 of 506 per packet on the DLL (linux64: 0, 0).
 template <typename Item, std::size_t Max, typename Fill>
-inline void ForEachPosition(AtMost<Item, Max> items, Fill fill) noexcept {
+[[gnu::always_inline]] inline void ForEachPosition(AtMost<Item, Max> items, Fill fill) noexcept {
   const std::size_t count = items.Items().size();
   if constexpr (Max > kMostUnrolled) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -134,13 +138,14 @@ inline void FillLevelItems(AtMost<LevelItem, Max> items,
 }
 
 // Array C: element i from code1Source[i], rawValues[i], code2Source[i] and
-// code3Source[i], written whole with its reserved byte 0.
+// code3Source[i], written whole with its reserved byte 0. Always inlined: both
+// decoders use the one instance, which clang otherwise keeps out of line.
+// Saves 72 of 945 instructions per ZKR reply, 35 of 440 per packet on the DLL (linux64: 0, 0).
 template <std::size_t Max>
-inline void FillValueItems(AtMost<ValueItem, Max> items,
-                           std::span<const std::uint8_t, Max> code1Source,
-                           std::span<const std::uint8_t, Max> rawValues,
-                           std::span<const std::uint8_t, Max> code2Source,
-                           std::span<const std::uint8_t, Max> code3Source) noexcept {
+[[gnu::always_inline]] inline void FillValueItems(
+    AtMost<ValueItem, Max> items, std::span<const std::uint8_t, Max> code1Source,
+    std::span<const std::uint8_t, Max> rawValues, std::span<const std::uint8_t, Max> code2Source,
+    std::span<const std::uint8_t, Max> code3Source) noexcept {
   const std::span<ValueItem> out = items.Items();
   fill_detail::ForEachPosition(items, [&](std::size_t i) {
     out[i] =
@@ -226,9 +231,7 @@ inline void CopyNameText(std::span<char, kNameTextSize> destination,
     }
     length -= sizeof word;
   }
-  if (length > 0) {
-    std::memcpy(destination.data(), source.data(), length);
-  }
+  CopyPrefix(destination, source, length);
   destination[length] = '\0';
 }
 

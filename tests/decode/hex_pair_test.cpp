@@ -118,7 +118,7 @@ TEST(DecodeHexRunTest, AgreesWithThePairByPairReferenceForEveryByteAtEveryPositi
   for (const NamedDecoder& named : DecodersOfThisCpu()) {
     SCOPED_TRACE(named.name);
     const ForcedHexRunDecoder forced(named.decoder);
-    for (const std::size_t pairs : {1u, 7u, 8u, 11u, 15u, 16u, 17u, 19u, 32u, 62u}) {
+    for (const std::size_t pairs : {1u, 7u, 8u, 11u, 15u, 16u, 17u, 19u, 24u, 27u, 32u, 62u}) {
       std::vector<std::uint8_t> text(2 * pairs);
       for (std::size_t i = 0; i < text.size(); ++i) text[i] = "0123456789abcdefABCDEF"[i % 22];
       for (std::size_t position = 0; position < text.size(); ++position) {
