@@ -32,14 +32,8 @@ file(GLOB _gcc_dirs LIST_DIRECTORIES true /usr/lib/gcc/${TOOLCHAIN_PREFIX}/*-pos
 list(SORT _gcc_dirs COMPARE NATURAL ORDER DESCENDING)
 list(GET _gcc_dirs 0 PRNSTAT_MINGW_GCC_DIR)
 set(_cxx_include ${PRNSTAT_MINGW_GCC_DIR}/include/c++)
-# Padding before a loop as one long no-op (nopl), as the assembler of gcc
-# pads for i686, rather than up to fifteen one-byte ones that run on each
-# entry: clang's "i686" leaves the feature out.
-# Saves 20 of 892 instructions per ZKR reply on the DLL.
-set(_nopl "-Xclang -target-feature -Xclang +nopl")
-set(CMAKE_C_FLAGS_INIT "${_nopl}")
 set(CMAKE_CXX_FLAGS_INIT
-    "-nostdinc++ -isystem ${_cxx_include} -isystem ${_cxx_include}/${TOOLCHAIN_PREFIX} -isystem ${_cxx_include}/backward ${_nopl}")
+    "-nostdinc++ -isystem ${_cxx_include} -isystem ${_cxx_include}/${TOOLCHAIN_PREFIX} -isystem ${_cxx_include}/backward")
 # Everything linked statically with lld, winpthreads included (the POSIX
 # model's libgcc needs it), so nothing but prnstat.dll and system DLLs need be
 # found beside a program. No build time in the images, so that builds are
