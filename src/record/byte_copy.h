@@ -24,6 +24,18 @@ requires(sizeof(To) == 1 &&
 #endif
 }
 
+namespace byte_copy_detail {
+
+// Copies the one Word at offset `at`.
+template <typename Word, typename To, typename From>
+inline void CopyWord(To* destination, const From* source, std::size_t at) noexcept {
+  Word word;
+  std::memcpy(&word, source + at, sizeof word);
+  std::memcpy(destination + at, &word, sizeof word);
+}
+
+}  // namespace byte_copy_detail
+
 // Copies the first `length` bytes of `source` (length at most N) in whole
 // words: a word at each end of the run, overlapping where the run is not a
 // multiple of the word, and the words between.
@@ -34,21 +46,17 @@ requires(sizeof(To) == 1 && sizeof(From) == 1 && M >= N &&
          N != std::dynamic_extent) inline void CopyPrefix(std::span<To, M> destination,
                                                           std::span<const From, N> source,
                                                           std::size_t length) noexcept {
+  using byte_copy_detail::CopyWord;
   To* const out = destination.data();
   const From* const in = source.data();
-  const auto copyWord = [&]<typename Word>(Word /*unused*/, std::size_t at) {
-    Word word;
-    std::memcpy(&word, in + at, sizeof word);
-    std::memcpy(out + at, &word, sizeof word);
-  };
   if (length >= sizeof(std::uint64_t)) {
     for (std::size_t at = 0; at + sizeof(std::uint64_t) < length; at += sizeof(std::uint64_t)) {
-      copyWord(std::uint64_t{}, at);
+      CopyWord<std::uint64_t>(out, in, at);
     }
-    copyWord(std::uint64_t{}, length - sizeof(std::uint64_t));
+    CopyWord<std::uint64_t>(out, in, length - sizeof(std::uint64_t));
   } else if (length >= sizeof(std::uint32_t)) {
-    copyWord(std::uint32_t{}, 0);
-    copyWord(std::uint32_t{}, length - sizeof(std::uint32_t));
+    CopyWord<std::uint32_t>(out, in, 0);
+    CopyWord<std::uint32_t>(out, in, length - sizeof(std::uint32_t));
   } else if (length > 0) {
     out[0] = static_cast<To>(in[0]);
     out[length / 2] = static_cast<To>(in[length / 2]);
