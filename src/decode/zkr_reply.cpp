@@ -110,6 +110,19 @@ bool HasZkrPrefix(std::span<const std::uint8_t, kPrefixLength> text) noexcept {
   return difference == 0;
 }
 
+#if defined(PRNSTAT_CHECKED)
+// The first byte at which `text` leaves the prefix, for the checked build's
+// message; the last one where HasZkrPrefix refused only it.
+std::uint32_t FirstPrefixMismatch(std::span<const std::uint8_t, kPrefixLength> text) noexcept {
+  std::uint32_t at = 0;
+  while (at + 1 < kPrefixLength &&
+         (text[at] | kPrefixPattern.caseBits[at]) == kPrefixPattern.lowered[at]) {
+    ++at;
+  }
+  return at;
+}
+#endif
+
 // A long array B takes its levels from block bytes 96 on (kLevelsB), through
 // the sub-status and four fields mapped to nothing; those big-endian fields
 // are turned to host order in place, so that the levels see them in host
@@ -190,7 +203,8 @@ std::int32_t DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply
   const ReplyText text = reply.first<kZkrReplyLength>();
   const BlockBytes out{block};
   if (!HasZkrPrefix(text.first<kPrefixLength>())) {
-    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kPrefixMismatch, .length = kPrefixLength);
+    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kPrefixMismatch,
+                         .offset = FirstPrefixMismatch(text.first<kPrefixLength>()));
     return ERR_BAD_REPLY;
   }
   if (!DecodeHexPair(text.subspan<kFirstRunText, 2>(), out[kKind])) {

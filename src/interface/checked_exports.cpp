@@ -6,6 +6,8 @@
 
 #include "compose/create_record.h"
 #include "decode/hex_pair.h"
+#include "decode/status_packet.h"
+#include "decode/zkr_reply.h"
 #include "record/checked_blocks.h"
 #include "record/checked_line.h"
 #include "record/record_life_cycle.h"
@@ -70,19 +72,6 @@ Line& Counts(Line& line, const ItemCounts& counts) noexcept {
       .Text(")");
 }
 
-// The first byte of the ZKR prefix that the reply does not match, letters in
-// either case.
-std::uint32_t FirstPrefixMismatch(std::span<const std::uint8_t> reply) noexcept {
-  constexpr std::string_view prefix = PRNSTAT_ZKR_PREFIX;
-  const auto lower = [](std::uint8_t c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; };
-  std::uint32_t at = 0;
-  while (at + 1 < prefix.size() &&
-         lower(reply[at]) == lower(static_cast<std::uint8_t>(prefix[at]))) {
-    ++at;
-  }
-  return at;
-}
-
 // The first character of the note's run that is not a hexadecimal digit.
 std::uint32_t FirstNonHexDigit(const RefusalNote& note,
                                std::span<const std::uint8_t> reply) noexcept {
@@ -104,19 +93,17 @@ void DescribeRefusal(Line& line, const RefusalNote& note, std::span<const std::u
           .Text(" is read to byte ")
           .Number(note.length);
       return;
-    case RefusalCheck::kPrefixMismatch: {
-      const std::uint32_t at = FirstPrefixMismatch(reply);
+    case RefusalCheck::kPrefixMismatch:
       line.Text("byte ")
-          .Number(at)
+          .Number(note.offset)
           .Text(" is ")
-          .Byte(reply[at])
+          .Byte(reply[note.offset])
           .Text(", not ")
-          .Byte(static_cast<std::uint8_t>(std::string_view{PRNSTAT_ZKR_PREFIX}[at]))
+          .Byte(static_cast<std::uint8_t>(kZkrPrefix[note.offset]))
           .Text(" of the ZKR prefix \"" PRNSTAT_ZKR_PREFIX "\" (form ")
           .Number(form)
           .Text(" asks for a ZKR reply)");
       return;
-    }
     case RefusalCheck::kBadHexDigit: {
       const std::uint32_t at = FirstNonHexDigit(note, reply);
       line.Text("byte ")
@@ -154,10 +141,8 @@ void DescribeRefusal(Line& line, const RefusalNote& note, std::span<const std::u
       return;
     case RefusalCheck::kCountsBeyondForm: {
       const ItemCounts most =
-          form != 0 ? ItemCounts{PRNSTAT_ZKR_MAX_COUNT_A, PRNSTAT_ZKR_MAX_COUNT_B,
-                                 PRNSTAT_ZKR_MAX_COUNT_C}
-                    : ItemCounts{PRNSTAT_PACKET_MAX_COUNT_A, PRNSTAT_PACKET_MAX_COUNT_B,
-                                 PRNSTAT_PACKET_MAX_COUNT_C};
+          form != 0 ? ItemCounts{kZkrMaxCountA, kZkrMaxCountB, kZkrMaxCountC}
+                    : ItemCounts{kPacketMaxCountA, kPacketMaxCountB, kPacketMaxCountC};
       Counts(line.Text("the SetBaseInfo counts "), counts).Text(" exceed what ");
       Counts(line.Text(note.what).Text(" carries "), most);
       return;

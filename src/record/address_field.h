@@ -12,6 +12,17 @@ inline std::uint32_t AddressValue(const void* address) noexcept {
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address));
 }
 
+// A pointer field's 32-bit value, whether the field is a pointer (32-bit
+// builds) or a plain number (64-bit ones).
+template <typename Field>
+std::uint32_t FieldValue(Field field) noexcept {
+  if constexpr (std::is_pointer_v<Field>) {
+    return AddressValue(field);
+  } else {
+    return field;
+  }
+}
+
 template <typename Field, typename Target>
 void StoreAddress(Field& field, Target* address) noexcept {
   if constexpr (std::is_pointer_v<Field>) {

@@ -64,8 +64,8 @@ std::int64_t LiveBlocks() noexcept {
 void ReleaseBlock(void* block) noexcept {
 #if defined(PRNSTAT_TESTING)
   test_hooks::live -= block != nullptr ? 1 : 0;
-#endif
-#if defined(PRNSTAT_CHECKED)
+  std::free(block);
+#elif defined(PRNSTAT_CHECKED)
   checked::ReleaseTracked(block);
 #else
   std::free(block);

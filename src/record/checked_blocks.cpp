@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
 
 #include "record/block_layout.h"
 #include "record/checked_line.h"
@@ -82,16 +81,6 @@ std::uint32_t FirstWrittenGuardByte(const Node& node) noexcept {
   std::uint32_t at = 0;
   while (at < kGuardSize && guard[at] == kGuardFill) ++at;
   return at;
-}
-
-// A header's 32-bit pointer field as a number, on every target.
-template <typename Field>
-std::uint32_t FieldValue(Field field) noexcept {
-  if constexpr (std::is_pointer_v<Field>) {
-    return AddressValue(field);
-  } else {
-    return field;
-  }
 }
 
 // Names the first header field that is not what the record was made with.

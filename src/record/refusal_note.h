@@ -12,7 +12,7 @@ namespace prnstat {
 // The check a reply or the counts failed.
 enum class RefusalCheck : std::uint8_t {
   kReplyTooShort,       // shorter than `length`, the bytes its form is read to
-  kPrefixMismatch,      // bytes offset..offset+length are not the ZKR prefix
+  kPrefixMismatch,      // byte `offset` is not the ZKR prefix's
   kBadHexDigit,         // a non-hex character in offset..offset+length, run from `base`
   kWrongKind,           // the kind pair at `offset` gives `value`, not `expected`
   kSignatureMismatch,   // byte `offset` is not `expected` (at least it, with `atLeast`)

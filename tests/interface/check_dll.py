@@ -37,8 +37,9 @@ SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll"}
 # stack, and so must carry the stack protector.
 PARSERS = ("ReadZkrStatus", "ReadPacketStatus")
 # Where the parsers' code lies when it is inlined: the module's record maker,
-# itself possibly inlined into the export.
-RECORD_MAKERS = ("CreateRecord", "CreateStatusInfo")
+# itself possibly inlined into the checked build's wrapper of it or into the
+# export. The first of these the image has is taken.
+RECORD_MAKERS = ("CreateRecord", "CheckedCreate", "CreateStatusInfo")
 # The protector's failure routine, which a protected function calls.
 STACK_CHECK_FAIL = "__stack_chk_fail"
 

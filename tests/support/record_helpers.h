@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <span>
-#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -78,17 +77,6 @@ const LevelItem* ItemsB(const StatusInfo& record);
 const ValueItem* ItemsC(const StatusInfo& record);
 const StatusDetail& Detail(const StatusInfo& record);
 const char* NameText(const StatusInfo& record);
-
-// The 32-bit value of a pointer field: a real pointer on 32-bit builds, a
-// plain number on 64-bit ones.
-template <typename Field>
-std::uint32_t FieldValue(Field field) {
-  if constexpr (std::is_pointer_v<Field>) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(field));
-  } else {
-    return field;
-  }
-}
 
 // The value a pointer field must hold for the given block offset.
 std::uint32_t AddressAt(const StatusInfo& record, std::uint32_t offset);
