@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "support/case_name.h"
 #include "support/loaded_module.h"
 #include "support/module_exports.h"
+#include "support/relative_block.h"
 #include "support/reply_builders.h"
 
 #if !defined(PRNSTAT_MODULE_PATH) || !defined(PRNSTAT_GUIDE_PATH) || !defined(PRNSTAT_SAMPLES_DIR)
@@ -201,18 +201,6 @@ void ArrayBRepeatsFields(const Module& module) {
   }
 }
 
-// A record's bytes without its pointer fields, which differ from block to block.
-std::vector<std::uint8_t> WithoutAddresses(const StatusInfo* record) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(record);
-  std::vector<std::uint8_t> copy(bytes, bytes + record->infoSize);
-  for (const std::size_t field :
-       {offsetof(StatusInfo, detail), offsetof(StatusInfo, name), offsetof(StatusInfo, itemsA),
-        offsetof(StatusInfo, itemsB), offsetof(StatusInfo, itemsC)}) {
-    std::memset(copy.data() + field, 0, 4);
-  }
-  return copy;
-}
-
 // The hex digits A to F decode alike in either case.
 void HexDigitsEitherCase(const Module& module) {
   const ZkrImage image = ZkrImage()
@@ -228,7 +216,7 @@ void HexDigitsEitherCase(const Module& module) {
   const Record fromLower = Made(module, lower, PRNSTAT_FORM_ZKR, 4, 1, 6);
   ASSERT_TRUE(fromUpper && fromLower);
   EXPECT_EQ(fromLower->statusCode, 0xABCD);
-  EXPECT_EQ(WithoutAddresses(fromLower.get()), WithoutAddresses(fromUpper.get()));
+  EXPECT_EQ(RelativeBlock(*fromLower), RelativeBlock(*fromUpper));
 }
 
 // GetIDString looks at the buffer before the ID.

@@ -10,6 +10,7 @@
 #include "explain.h"
 #include "locate_failure.h"
 #include "prnstat.h"
+#include "reference_reply.h"
 
 namespace statusdump {
 namespace {

@@ -11,7 +11,6 @@
 
 #include "json.h"
 #include "module_record.h"
-#include "reference_reply.h"
 
 namespace statusdump {
 

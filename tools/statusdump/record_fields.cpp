@@ -28,9 +28,9 @@ constexpr Field kValueItemFields[] = {
     STATUSDUMP_FIELD(ValueItem, valid, kNumber),
     STATUSDUMP_FIELD(ValueItem, notFirst, kNumber),
     STATUSDUMP_FIELD(ValueItem, value, kNumber),
-    STATUSDUMP_HEX(ValueItem, code1),
-    STATUSDUMP_HEX(ValueItem, code2),
-    STATUSDUMP_HEX(ValueItem, code3),
+    STATUSDUMP_FIELD(ValueItem, code1, kNumber),
+    STATUSDUMP_FIELD(ValueItem, code2, kNumber),
+    STATUSDUMP_FIELD(ValueItem, code3, kNumber),
     STATUSDUMP_FIELD(ValueItem, reserved, kReserved),
 };
 
