@@ -28,6 +28,8 @@
 #include "checked/debug_monitor.h"
 #include "prnstat.h"
 #include "support/case_name.h"
+#include "support/loaded_module.h"
+#include "support/module_exports.h"
 #include "support/reply_builders.h"
 
 #if !defined(PRNSTAT_MODULE_PATH)
@@ -145,15 +147,6 @@ bool HeapsIntact() {
   return _heapchk() == _HEAPOK && HeapValidate(GetProcessHeap(), 0, nullptr);
 }
 
-// The module's record exports, found by name.
-struct Exports {
-  decltype(&::CreateStatusInfo) create;
-  decltype(&::CloneStatusInfo) clone;
-  decltype(&::DeleteStatusInfo) remove;
-  decltype(&::SetBaseInfo) setBase;
-  decltype(&::CopyConsumeData) copy;
-};
-
 // Runs `onLine` the first time the module sends a line, from a vectored
 // exception handler: OutputDebugStringA raises its text as an exception
 // first, on the sending thread, while the module's call is still inside. A
@@ -216,30 +209,22 @@ class CheckedModuleTest : public ::testing::TestWithParam<MisuseRow> {
  public:
   void SetUp() override {
     if (!InChild()) return;
-    module_ = LoadLibraryA(PRNSTAT_MODULE_PATH);
-    ASSERT_NE(module_, nullptr) << PRNSTAT_MODULE_PATH;
-    const auto find = [&](const char* name) {
-      return reinterpret_cast<void*>(GetProcAddress(module_, name));
-    };
-    dll.create = reinterpret_cast<decltype(dll.create)>(find("CreateStatusInfo"));
-    dll.clone = reinterpret_cast<decltype(dll.clone)>(find("CloneStatusInfo"));
-    dll.remove = reinterpret_cast<decltype(dll.remove)>(find("DeleteStatusInfo"));
-    dll.setBase = reinterpret_cast<decltype(dll.setBase)>(find("SetBaseInfo"));
-    dll.copy = reinterpret_cast<decltype(dll.copy)>(find("CopyConsumeData"));
-    ASSERT_TRUE(dll.create && dll.clone && dll.remove && dll.setBase && dll.copy);
+    module_.emplace(PRNSTAT_MODULE_PATH);
+    ASSERT_TRUE(module_->Loaded()) << PRNSTAT_MODULE_PATH << ": " << module_->Error();
+    ASSERT_EQ(FindExports(*module_, dll), "");
   }
   void TearDown() override {
-    for (StatusInfo* record : owned_) dll.remove(record);
+    for (StatusInfo* record : owned_) dll.DeleteStatusInfo(record);
     Unload();
   }
 
   // A record of the given counts from a ZKR reply, released at the end.
   StatusInfo* Make(std::uint32_t a = 4, std::uint32_t b = 1, std::uint32_t c = 6) {
     StatusInfo* record = nullptr;
-    dll.setBase(a, b, c);
+    dll.SetBaseInfo(a, b, c);
     const Bytes reply = ZkrImage().Encode();
-    dll.create(&record, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR);
-    dll.setBase(0, 0, 0);
+    dll.CreateStatusInfo(&record, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR);
+    dll.SetBaseInfo(0, 0, 0);
     if (record != nullptr) owned_.push_back(record);
     return record;
   }
@@ -249,20 +234,17 @@ class CheckedModuleTest : public ::testing::TestWithParam<MisuseRow> {
     owned_.pop_back();
     return record;
   }
-  void Unload() {
-    if (module_ != nullptr) FreeLibrary(module_);
-    module_ = nullptr;
-  }
+  void Unload() { module_.reset(); }
   // CreateStatusInfo on a reply, whose refusal is the misuse.
   Misuse Create(const Bytes& reply, std::uint32_t form, std::string line) {
     StatusInfo* record = nullptr;
-    return {dll.create(&record, reply.data(), Length(reply), 0, form), std::move(line)};
+    return {dll.CreateStatusInfo(&record, reply.data(), Length(reply), 0, form), std::move(line)};
   }
 
   Exports dll{};
 
  private:
-  HMODULE module_ = nullptr;
+  std::optional<LoadedModule> module_;
   std::vector<StatusInfo*> owned_;
 };
 
@@ -291,6 +273,14 @@ Bytes ZkrWith(std::size_t at, char c) {
   return reply;
 }
 
+// CreateStatusInfo refusing a ZKR reply with a non-hexadecimal digit in its
+// first run, and the line it sends for it.
+Misuse RefuseNonHexDigitInFirstRun(CheckedModuleTest& t) {
+  return t.Create(ZkrWith(19, 'G'), PRNSTAT_FORM_ZKR,
+                  "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 19 is 'G', not a hexadecimal "
+                  "digit (pair 1 of the first run)");
+}
+
 constexpr std::uint32_t kRecordSize = 353;  // counts 4, 1, 6
 
 // CopyConsumeData's line for records of 353 bytes (4, 1, 6) and 285 (0, 0, 0).
@@ -304,16 +294,17 @@ const MisuseRow kRows[] = {
     {"ReleasedTwice", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        StatusInfo* record = t.MakeUnowned();
-       t.dll.remove(record);
-       return Misuse{t.dll.remove(record), "prnstat: DeleteStatusInfo: record " + At(record) +
-                                               " was released before (a record released twice)"};
+       t.dll.DeleteStatusInfo(record);
+       return Misuse{t.dll.DeleteStatusInfo(record),
+                     "prnstat: DeleteStatusInfo: record " + At(record) +
+                         " was released before (a record released twice)"};
      }},
     {"ClonedAfterRelease", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        StatusInfo* record = t.MakeUnowned();
-       t.dll.remove(record);
+       t.dll.DeleteStatusInfo(record);
        StatusInfo* copy = nullptr;
-       return Misuse{t.dll.clone(&copy, record),
+       return Misuse{t.dll.CloneStatusInfo(&copy, record),
                      "prnstat: CloneStatusInfo: source " + At(record) +
                          " was released before (a record used after its release)"};
      }},
@@ -321,8 +312,8 @@ const MisuseRow kRows[] = {
      [](CheckedModuleTest& t) {
        StatusInfo* record = t.MakeUnowned();
        StatusInfo* destination = t.Make();
-       t.dll.remove(record);
-       return Misuse{t.dll.copy(record, destination),
+       t.dll.DeleteStatusInfo(record);
+       return Misuse{t.dll.CopyConsumeData(record, destination),
                      "prnstat: CopyConsumeData: source " + At(record) +
                          " was released before (a record used after its release)"};
      }},
@@ -330,16 +321,17 @@ const MisuseRow kRows[] = {
      [](CheckedModuleTest& t) {
        StatusInfo* source = t.Make();
        StatusInfo* record = t.MakeUnowned();
-       t.dll.remove(record);
-       return Misuse{t.dll.copy(source, record),
+       t.dll.DeleteStatusInfo(record);
+       return Misuse{t.dll.CopyConsumeData(source, record),
                      "prnstat: CopyConsumeData: destination " + At(record) +
                          " was released before (a record used after its release)"};
      }},
     {"StackAddressReleased", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        StatusInfo onStack{};
-       return Misuse{t.dll.remove(&onStack), "prnstat: DeleteStatusInfo: record " + At(&onStack) +
-                                                 " is not a record this module made"};
+       return Misuse{t.dll.DeleteStatusInfo(&onStack), "prnstat: DeleteStatusInfo: record " +
+                                                           At(&onStack) +
+                                                           " is not a record this module made"};
      }},
     {"HeapCopyOfARecordCloned", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
@@ -349,7 +341,7 @@ const MisuseRow kRows[] = {
        std::memcpy(block, record, record->infoSize);
        StatusInfo* copy = nullptr;
        Misuse misuse{
-           t.dll.clone(&copy, static_cast<StatusInfo*>(block)),
+           t.dll.CloneStatusInfo(&copy, static_cast<StatusInfo*>(block)),
            "prnstat: CloneStatusInfo: source " + At(block) + " is not a record this module made"};
        std::free(block);
        return misuse;
@@ -358,21 +350,21 @@ const MisuseRow kRows[] = {
      [](CheckedModuleTest& t) {
        StatusInfo* record = t.Make();
        auto* inside = reinterpret_cast<StatusInfo*>(reinterpret_cast<char*>(record) + 16);
-       return Misuse{t.dll.remove(inside), "prnstat: DeleteStatusInfo: record " + At(inside) +
-                                               " is not a record this module made: it lies 16 "
-                                               "bytes into record " +
-                                               At(record)};
+       return Misuse{t.dll.DeleteStatusInfo(inside),
+                     "prnstat: DeleteStatusInfo: record " + At(inside) +
+                         " is not a record this module made: it lies 16 bytes into record " +
+                         At(record)};
      }},
     {"NullReleased", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
-       return Misuse{t.dll.remove(nullptr), "prnstat: DeleteStatusInfo: record is null"};
+       return Misuse{t.dll.DeleteStatusInfo(nullptr), "prnstat: DeleteStatusInfo: record is null"};
      }},
     {"WrittenPastItsEndThenCloned", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        StatusInfo* record = t.Make();
        reinterpret_cast<char*>(record)[record->infoSize + 2] = 'A';
        StatusInfo* copy = nullptr;
-       const std::int32_t result = t.dll.clone(&copy, record);
+       const std::int32_t result = t.dll.CloneStatusInfo(&copy, record);
        reinterpret_cast<unsigned char*>(record)[record->infoSize + 2] = 0xFD;
        return Misuse{result, "prnstat: CloneStatusInfo: source " + At(record) +
                                  ": bytes written past its end (byte 355, guard byte 2 of 16, "
@@ -383,7 +375,7 @@ const MisuseRow kRows[] = {
        StatusInfo* source = t.Make();
        StatusInfo* record = t.Make();
        reinterpret_cast<char*>(record)[record->infoSize] = 0;
-       const std::int32_t result = t.dll.copy(source, record);
+       const std::int32_t result = t.dll.CopyConsumeData(source, record);
        reinterpret_cast<unsigned char*>(record)[record->infoSize] = 0xFD;
        return Misuse{result, "prnstat: CopyConsumeData: destination " + At(record) +
                                  ": bytes written past its end (byte 353, guard byte 0 of 16, "
@@ -393,16 +385,17 @@ const MisuseRow kRows[] = {
      [](CheckedModuleTest& t) {
        StatusInfo* record = t.MakeUnowned();
        reinterpret_cast<char*>(record)[record->infoSize + 15] = 'z';
-       return Misuse{t.dll.remove(record), "prnstat: DeleteStatusInfo: record " + At(record) +
-                                               ": bytes written past its end (byte 368, guard "
-                                               "byte 15 of 16, is 0x7A, not 0xFD)"};
+       return Misuse{t.dll.DeleteStatusInfo(record),
+                     "prnstat: DeleteStatusInfo: record " + At(record) +
+                         ": bytes written past its end (byte 368, guard byte 15 of 16, is "
+                         "0x7A, not 0xFD)"};
      }},
     {"InfoSizeChanged", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        StatusInfo* record = t.Make();
        record->infoSize = kRecordSize + 4;
        StatusInfo* copy = nullptr;
-       const std::int32_t result = t.dll.clone(&copy, record);
+       const std::int32_t result = t.dll.CloneStatusInfo(&copy, record);
        record->infoSize = kRecordSize;
        return Misuse{result, "prnstat: CloneStatusInfo: source " + At(record) +
                                  ": header field infoSize is 357, not 353 as the record was made "
@@ -413,7 +406,7 @@ const MisuseRow kRows[] = {
        StatusInfo* source = t.Make();
        StatusInfo* record = t.Make();
        record->countB = 2;
-       const std::int32_t result = t.dll.copy(source, record);
+       const std::int32_t result = t.dll.CopyConsumeData(source, record);
        record->countB = 1;
        return Misuse{result, "prnstat: CopyConsumeData: destination " + At(record) +
                                  ": header field countB is 2, not 1 as the record was made "
@@ -425,7 +418,7 @@ const MisuseRow kRows[] = {
        LevelItem* const itemsB = record->itemsB;
        record->itemsB = itemsB + 1;
        StatusInfo* copy = nullptr;
-       const std::int32_t result = t.dll.clone(&copy, record);
+       const std::int32_t result = t.dll.CloneStatusInfo(&copy, record);
        record->itemsB = itemsB;
        return Misuse{result, "prnstat: CloneStatusInfo: source " + At(record) +
                                  ": header field itemsB is " + At(itemsB + 1) + ", not " +
@@ -435,13 +428,13 @@ const MisuseRow kRows[] = {
      [](CheckedModuleTest& t) {
        StatusInfo* source = t.Make(4, 1, 6);
        StatusInfo* destination = t.Make(0, 0, 0);
-       return Misuse{t.dll.copy(source, destination), ShapeLine(source, destination)};
+       return Misuse{t.dll.CopyConsumeData(source, destination), ShapeLine(source, destination)};
      }},
     {"CopiedBetweenCountsOfOneSize", ERR_BAD_SIZE,
      [](CheckedModuleTest& t) {
        StatusInfo* source = t.Make(4, 1, 6);
        StatusInfo* destination = t.Make(2, 3, 6);
-       return Misuse{t.dll.copy(source, destination),
+       return Misuse{t.dll.CopyConsumeData(source, destination),
                      "prnstat: CopyConsumeData: source " + At(source) +
                          " (353 bytes, counts (4, 1, 6)) and destination " + At(destination) +
                          " (353 bytes, counts (2, 3, 6)) differ in shape: ERR_BAD_SIZE, only the "
@@ -460,10 +453,10 @@ const MisuseRow kRows[] = {
        const OnFirstLine hook(
            [](void* context) {
              auto& s = *static_cast<Scene*>(context);
-             s.result = s.test->dll.remove(s.destination);
+             s.result = s.test->dll.DeleteStatusInfo(s.destination);
            },
            &scene);
-       EXPECT_EQ(t.dll.copy(scene.source, scene.destination), ERR_BAD_SIZE);
+       EXPECT_EQ(t.dll.CopyConsumeData(scene.source, scene.destination), ERR_BAD_SIZE);
        EXPECT_TRUE(hook.Ran());
        return Misuse{scene.result,
                      "prnstat: DeleteStatusInfo: record " + At(scene.destination) +
@@ -483,10 +476,10 @@ const MisuseRow kRows[] = {
        const OnFirstLine hook(
            [](void* context) {
              auto& s = *static_cast<Scene*>(context);
-             s.result = s.test->dll.copy(s.other, s.source);
+             s.result = s.test->dll.CopyConsumeData(s.other, s.source);
            },
            &scene);
-       EXPECT_EQ(t.dll.copy(scene.source, scene.destination), ERR_BAD_SIZE);
+       EXPECT_EQ(t.dll.CopyConsumeData(scene.source, scene.destination), ERR_BAD_SIZE);
        EXPECT_TRUE(hook.Ran());
        return Misuse{scene.result,
                      "prnstat: CopyConsumeData: destination " + At(scene.source) +
@@ -504,12 +497,10 @@ const MisuseRow kRows[] = {
        const OnFirstLine hook(
            [](void* context) {
              auto& s = *static_cast<Scene*>(context);
-             s.result = s.test->dll.setBase(4, 1, 6);
+             s.result = s.test->dll.SetBaseInfo(4, 1, 6);
            },
            &scene);
-       const Misuse refused = t.Create(ZkrWith(19, 'G'), PRNSTAT_FORM_ZKR,
-                                       "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 19 is 'G', "
-                                       "not a hexadecimal digit (pair 1 of the first run)");
+       const Misuse refused = RefuseNonHexDigitInFirstRun(t);
        EXPECT_EQ(refused.result, ERR_BAD_REPLY);
        EXPECT_TRUE(hook.Ran());
        StatusInfo* record = t.Make(0, 0, 0);  // counts set afterwards are taken again
@@ -519,12 +510,7 @@ const MisuseRow kRows[] = {
                      "1, 6) not taken, (0, 0, 0) stay",
                      refused.line};
      }},
-    {"NonHexDigitInFirstRun", ERR_BAD_REPLY,
-     [](CheckedModuleTest& t) {
-       return t.Create(ZkrWith(19, 'G'), PRNSTAT_FORM_ZKR,
-                       "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 19 is 'G', not a "
-                       "hexadecimal digit (pair 1 of the first run)");
-     }},
+    {"NonHexDigitInFirstRun", ERR_BAD_REPLY, &RefuseNonHexDigitInFirstRun},
     {"NonHexDigitInKindPair", ERR_BAD_REPLY,
      [](CheckedModuleTest& t) {
        return t.Create(ZkrWith(18, ' '), PRNSTAT_FORM_ZKR,
@@ -589,14 +575,14 @@ const MisuseRow kRows[] = {
      }},
     {"CountsBeyondTheForm", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
-       t.dll.setBase(5, 1, 6);
+       t.dll.SetBaseInfo(5, 1, 6);
        return t.Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR,
                        "prnstat: CreateStatusInfo: ERR_BAD_PARAM: the SetBaseInfo counts (5, 1, "
                        "6) exceed what a ZKR reply carries (4, 50, 6)");
      }},
     {"BlockBeyond32Bits", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
-       t.dll.setBase(UINT32_MAX, 1, 1);
+       t.dll.SetBaseInfo(UINT32_MAX, 1, 1);
        return t.Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR,
                        "prnstat: CreateStatusInfo: ERR_BAD_PARAM: the SetBaseInfo counts "
                        "(4294967295, 1, 1) give a block beyond 32 bits");
@@ -604,7 +590,7 @@ const MisuseRow kRows[] = {
     {"NullReply", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        StatusInfo* record = nullptr;
-       return Misuse{t.dll.create(&record, nullptr, 245, 0, PRNSTAT_FORM_ZKR),
+       return Misuse{t.dll.CreateStatusInfo(&record, nullptr, 245, 0, PRNSTAT_FORM_ZKR),
                      "prnstat: CreateStatusInfo: ERR_BAD_PARAM: reply is null"};
      }},
     {"RecordsAliveAtUnload", RESULT_OK,
@@ -634,7 +620,7 @@ TEST_F(CheckedModuleBreakTest, BreaksIntoTheAttachedDebuggerAfterTheLine) {
   }
   const StandInDebugger debugger;
   OutputDebugStringA(std::string(kStartLine).c_str());
-  const std::int32_t result = dll.remove(nullptr);
+  const std::int32_t result = dll.DeleteStatusInfo(nullptr);
   EXPECT_EQ(result, ERR_BAD_PARAM);
   OutputDebugStringA(
       (std::string(kExpectLine) + "prnstat: DeleteStatusInfo: record is null").c_str());
@@ -643,12 +629,14 @@ TEST_F(CheckedModuleBreakTest, BreaksIntoTheAttachedDebuggerAfterTheLine) {
 TEST(CheckedModuleWithoutDebuggerTest, DoesNotBreakWithPrnstatBreak) {
   if (InChild()) GTEST_SKIP() << "run without a debugger only";
   SetEnvironmentVariableA("PRNSTAT_BREAK", "1");
-  const HMODULE module = LoadLibraryA(PRNSTAT_MODULE_PATH);
-  ASSERT_NE(module, nullptr);
-  const auto remove = reinterpret_cast<decltype(&::DeleteStatusInfo)>(
-      reinterpret_cast<void*>(GetProcAddress(module, "DeleteStatusInfo")));
-  EXPECT_EQ(remove(nullptr), ERR_BAD_PARAM);  // a break with no debugger would end the process
-  FreeLibrary(module);
+  {
+    const LoadedModule module(PRNSTAT_MODULE_PATH);
+    ASSERT_TRUE(module.Loaded()) << PRNSTAT_MODULE_PATH << ": " << module.Error();
+    Exports dll;
+    ASSERT_EQ(FindExports(module, dll), "");
+    // A break with no debugger would end the process.
+    EXPECT_EQ(dll.DeleteStatusInfo(nullptr), ERR_BAD_PARAM);
+  }
   SetEnvironmentVariableA("PRNSTAT_BREAK", nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include "interface/windows_loader.h"
 #include "prnstat.h"
 #include "support/loaded_module.h"
+#include "support/module_exports.h"
 #include "support/reply_builders.h"
 
 namespace prnstat::test {
@@ -59,7 +60,9 @@ std::ostream& operator<<(std::ostream& out, const HeapUse& use) {
 // test with Wine's heap checking on, which reports any overrun or bad free.
 TEST(WindowsHeapTest, CyclesOverMutatedRepliesLeaveTheHeapAsItWas) {
   const LoadedModule library(PRNSTAT_MODULE_PATH);
-  ASSERT_EQ(library.SetBase()(4, 1, 6), RESULT_OK);
+  Exports exports;
+  ASSERT_EQ(FindExports(library, exports), "");
+  ASSERT_EQ(exports.SetBaseInfo(4, 1, 6), RESULT_OK);
   struct Input {
     Bytes reply;
     std::uint32_t form;
@@ -80,17 +83,17 @@ TEST(WindowsHeapTest, CyclesOverMutatedRepliesLeaveTheHeapAsItWas) {
   const auto cycles = [&] {
     for (const auto& input : inputs) {
       StatusInfo* record = nullptr;
-      if (library.Create()(&record, input.reply.data(), Length(input.reply), 0, input.form) !=
-          RESULT_OK) {
+      if (exports.CreateStatusInfo(&record, input.reply.data(), Length(input.reply), 0,
+                                   input.form) != RESULT_OK) {
         failures[0] += record != nullptr ? 1 : 0;
         continue;
       }
       ++made;
       StatusInfo* copy = nullptr;
-      failures[1] += library.Clone()(&copy, record) != RESULT_OK ? 1 : 0;
-      failures[2] += library.CopyConsume()(record, copy) != RESULT_OK ? 1 : 0;
-      failures[3] += library.Delete()(record) != RESULT_OK ? 1 : 0;
-      failures[3] += library.Delete()(copy) != RESULT_OK ? 1 : 0;
+      failures[1] += exports.CloneStatusInfo(&copy, record) != RESULT_OK ? 1 : 0;
+      failures[2] += exports.CopyConsumeData(record, copy) != RESULT_OK ? 1 : 0;
+      failures[3] += exports.DeleteStatusInfo(record) != RESULT_OK ? 1 : 0;
+      failures[3] += exports.DeleteStatusInfo(copy) != RESULT_OK ? 1 : 0;
     }
   };
   cycles();  // the runtime's own first-use allocations happen here
@@ -106,11 +109,13 @@ TEST(WindowsHeapTest, CyclesOverMutatedRepliesLeaveTheHeapAsItWas) {
 
 TEST(WindowsLoaderTest, AHugeRequestIsRefusedWithNoMemory) {
   const LoadedModule library(PRNSTAT_MODULE_PATH);
+  Exports exports;
+  ASSERT_EQ(FindExports(library, exports), "");
   // 2 GiB and more: fits the module's 32-bit size but no 32-bit process.
-  ASSERT_EQ(library.SetBase()(0x10000000u, 0x10000000u, 0), RESULT_OK);
+  ASSERT_EQ(exports.SetBaseInfo(0x10000000u, 0x10000000u, 0), RESULT_OK);
   const Bytes reply = ZkrReply();
   StatusInfo* record = reinterpret_cast<StatusInfo*>(0x1);
-  EXPECT_EQ(library.Create()(&record, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR),
+  EXPECT_EQ(exports.CreateStatusInfo(&record, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR),
             ERR_NO_MEMORY);
   EXPECT_EQ(record, nullptr);
 }

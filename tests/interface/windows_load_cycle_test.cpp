@@ -15,6 +15,7 @@
 #include "interface/windows_loader.h"
 #include "prnstat.h"
 #include "support/loaded_module.h"
+#include "support/module_exports.h"
 #include "support/relative_block.h"
 #include "support/side_by_side_threads.h"
 
@@ -26,22 +27,28 @@ TEST(WindowsLoaderTest, AModuleLoadedAgainStartsWithEmptyArrays) {
   {
     const LoadedModule first(PRNSTAT_MODULE_PATH);
     ASSERT_TRUE(first.Loaded()) << first.Error();
-    ASSERT_EQ(first.SetBase()(4, 1, 6), RESULT_OK);
+    Exports exports;
+    ASSERT_EQ(FindExports(first, exports), "");
+    ASSERT_EQ(exports.SetBaseInfo(4, 1, 6), RESULT_OK);
     StatusInfo* record = nullptr;
-    ASSERT_EQ(first.Create()(&record, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR), RESULT_OK);
+    ASSERT_EQ(exports.CreateStatusInfo(&record, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR),
+              RESULT_OK);
     EXPECT_EQ(record->countA, 4u);
-    EXPECT_EQ(first.Delete()(record), RESULT_OK);
+    EXPECT_EQ(exports.DeleteStatusInfo(record), RESULT_OK);
   }
   ASSERT_EQ(GetModuleHandleA(PRNSTAT_MODULE_PATH), nullptr) << "the module was not unloaded";
   const LoadedModule second(PRNSTAT_MODULE_PATH);
   ASSERT_TRUE(second.Loaded()) << second.Error();
+  Exports exports;
+  ASSERT_EQ(FindExports(second, exports), "");
   StatusInfo* record = nullptr;
-  ASSERT_EQ(second.Create()(&record, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR), RESULT_OK);
+  ASSERT_EQ(exports.CreateStatusInfo(&record, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR),
+            RESULT_OK);
   EXPECT_EQ(record->countA, 0u);
   EXPECT_EQ(record->countB, 0u);
   EXPECT_EQ(record->countC, 0u);
   EXPECT_EQ(record->infoSize, 285u);
-  EXPECT_EQ(second.Delete()(record), RESULT_OK);
+  EXPECT_EQ(exports.DeleteStatusInfo(record), RESULT_OK);
 }
 
 template <typename Work>
@@ -64,10 +71,13 @@ void OnAnotherThread(Work work) {
 
 TEST(WindowsLoaderTest, ThreadsStartedAndEndedChangeNothing) {
   const LoadedModule library(PRNSTAT_MODULE_PATH);
-  ASSERT_EQ(library.SetBase()(4, 1, 6), RESULT_OK);
+  Exports exports;
+  ASSERT_EQ(FindExports(library, exports), "");
+  ASSERT_EQ(exports.SetBaseInfo(4, 1, 6), RESULT_OK);
   const Bytes reply = ZkrReply();
   StatusInfo* before = nullptr;
-  ASSERT_EQ(library.Create()(&before, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR), RESULT_OK);
+  ASSERT_EQ(exports.CreateStatusInfo(&before, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR),
+            RESULT_OK);
   std::array<HANDLE, 8> threads{};
   for (auto& thread : threads) {
     thread = CreateThread(nullptr, 0, DoNothing, nullptr, 0, nullptr);
@@ -82,35 +92,39 @@ TEST(WindowsLoaderTest, ThreadsStartedAndEndedChangeNothing) {
       WAIT_OBJECT_0);
   for (const HANDLE thread : threads) CloseHandle(thread);
   StatusInfo* after = nullptr;
-  ASSERT_EQ(library.Create()(&after, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR), RESULT_OK);
+  ASSERT_EQ(exports.CreateStatusInfo(&after, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR),
+            RESULT_OK);
   EXPECT_EQ(RelativeBlock(*after), RelativeBlock(*before));
   EXPECT_EQ(after->countA, 4u);
-  EXPECT_EQ(library.Delete()(before), RESULT_OK);
-  EXPECT_EQ(library.Delete()(after), RESULT_OK);
+  EXPECT_EQ(exports.DeleteStatusInfo(before), RESULT_OK);
+  EXPECT_EQ(exports.DeleteStatusInfo(after), RESULT_OK);
 }
 
 TEST(WindowsLoaderTest, ARecordMadeOnOneThreadIsClonedCopiedAndReleasedOnOthers) {
   const LoadedModule library(PRNSTAT_MODULE_PATH);
-  ASSERT_EQ(library.SetBase()(4, 1, 6), RESULT_OK);
+  Exports exports;
+  ASSERT_EQ(FindExports(library, exports), "");
+  ASSERT_EQ(exports.SetBaseInfo(4, 1, 6), RESULT_OK);
   const Bytes reply = ZkrReply();
   StatusInfo* record = nullptr;
   StatusInfo* copy = nullptr;
   std::int32_t results[4] = {-1, -1, -1, -1};
   OnAnotherThread([&] {
-    results[0] = library.Create()(&record, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR);
+    results[0] =
+        exports.CreateStatusInfo(&record, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR);
   });
   ASSERT_EQ(results[0], RESULT_OK);
   OnAnotherThread([&] {
-    results[1] = library.Clone()(&copy, record);
-    results[2] = library.CopyConsume()(record, copy);
+    results[1] = exports.CloneStatusInfo(&copy, record);
+    results[2] = exports.CopyConsumeData(record, copy);
   });
   ASSERT_EQ(results[1], RESULT_OK);
   EXPECT_EQ(results[2], RESULT_OK);
   EXPECT_EQ(RelativeBlock(*copy), RelativeBlock(*record));
-  OnAnotherThread([&] { results[3] = library.Delete()(record); });
+  OnAnotherThread([&] { results[3] = exports.DeleteStatusInfo(record); });
   EXPECT_EQ(results[3], RESULT_OK);
   EXPECT_EQ(copy->statusCode, 4028);
-  EXPECT_EQ(library.Delete()(copy), RESULT_OK);
+  EXPECT_EQ(exports.DeleteStatusInfo(copy), RESULT_OK);
 }
 
 }  // namespace

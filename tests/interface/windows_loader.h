@@ -12,8 +12,8 @@
 #include "support/loaded_module.h"
 #include "support/reply_builders.h"
 
-#if !defined(PRNSTAT_MODULE_PATH) || !defined(PRNSTAT_SAMPLES_DIR)
-#error "PRNSTAT_MODULE_PATH and PRNSTAT_SAMPLES_DIR must be defined"
+#ifndef PRNSTAT_MODULE_PATH
+#error "PRNSTAT_MODULE_PATH must name the built module"
 #endif
 
 namespace prnstat::test {

@@ -20,7 +20,12 @@
 #include "interface/windows_loader.h"
 #include "prnstat.h"
 #include "support/loaded_module.h"
+#include "support/module_exports.h"
 #include "support/relative_block.h"
+
+#ifndef PRNSTAT_SAMPLES_DIR
+#error "PRNSTAT_SAMPLES_DIR must name the folder of sample replies"
+#endif
 
 namespace prnstat::test {
 namespace {
@@ -46,19 +51,20 @@ std::vector<Sample> ReadSamples() {
   return samples;
 }
 
-// Every sample decoded by `library`, each record as RelativeBlock gives it.
-std::vector<std::vector<std::uint8_t>> DecodeAll(const LoadedModule& library,
+// Every sample decoded through `exports`, each record as RelativeBlock gives it.
+std::vector<std::vector<std::uint8_t>> DecodeAll(const Exports& exports,
                                                  const std::vector<Sample>& samples) {
   std::vector<std::vector<std::uint8_t>> records;
-  EXPECT_EQ(library.SetBase()(4, 1, 6), RESULT_OK);
+  EXPECT_EQ(exports.SetBaseInfo(4, 1, 6), RESULT_OK);
   for (const auto& sample : samples) {
     StatusInfo* record = nullptr;
-    EXPECT_EQ(library.Create()(&record, sample.reply.data(), Length(sample.reply), 0, sample.form),
+    EXPECT_EQ(exports.CreateStatusInfo(&record, sample.reply.data(), Length(sample.reply), 0,
+                                       sample.form),
               RESULT_OK)
         << sample.name;
     if (record == nullptr) continue;
     records.push_back(RelativeBlock(*record));
-    EXPECT_EQ(library.Delete()(record), RESULT_OK);
+    EXPECT_EQ(exports.DeleteStatusInfo(record), RESULT_OK);
   }
   return records;
 }
@@ -92,9 +98,11 @@ TEST(WindowsLoaderTest, DecodesEverySampleAlikeWhenLoadedAwayFromItsPreferredBas
   {
     const LoadedModule library(PRNSTAT_MODULE_PATH);
     ASSERT_TRUE(library.Loaded()) << library.Error();
+    Exports exports;
+    ASSERT_EQ(FindExports(library, exports), "");
     preferred = ReadPreferredImage(Module(library));
     ASSERT_NE(preferred.base, 0u);
-    expected = DecodeAll(library, samples);
+    expected = DecodeAll(exports, samples);
   }
   ASSERT_EQ(GetModuleHandleA(PRNSTAT_MODULE_PATH), nullptr);
   void* reserved = VirtualAlloc(reinterpret_cast<void*>(preferred.base), preferred.size,
@@ -104,13 +112,14 @@ TEST(WindowsLoaderTest, DecodesEverySampleAlikeWhenLoadedAwayFromItsPreferredBas
   {
     const LoadedModule library(PRNSTAT_MODULE_PATH);
     ASSERT_TRUE(library.Loaded()) << library.Error();
+    Exports exports;
+    ASSERT_EQ(FindExports(library, exports), "");
     const auto base = reinterpret_cast<std::uintptr_t>(library.Handle());
     ASSERT_NE(base, preferred.base) << "the module was not relocated";
-    EXPECT_EQ(DecodeAll(library, samples), expected);
+    EXPECT_EQ(DecodeAll(exports, samples), expected);
     // Table rows point into the image where it was loaded.
     DependTableInfo infos[9] = {};
-    const auto query = library.FindAs<decltype(::GetDependTableInfo)>("GetDependTableInfo");
-    ASSERT_EQ(query(-1, infos, sizeof infos, nullptr), 9);
+    ASSERT_EQ(exports.GetDependTableInfo(-1, infos, sizeof infos, nullptr), 9);
     for (const auto& info : infos) {
       const auto rows = reinterpret_cast<std::uintptr_t>(info.rows);
       EXPECT_GE(rows, base) << "table " << info.tableId;

@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "prnstat.h"
-
 namespace prnstat::test {
 
 class LoadedModule {
@@ -26,23 +24,6 @@ class LoadedModule {
   template <typename Function>
   Function* FindAs(const char* name) const {
     return reinterpret_cast<Function*>(Find(name));
-  }
-
-  // The record exports, typed as the host header declares them.
-  decltype(&::CreateStatusInfo) Create() const {
-    return FindAs<decltype(::CreateStatusInfo)>("CreateStatusInfo");
-  }
-  decltype(&::CloneStatusInfo) Clone() const {
-    return FindAs<decltype(::CloneStatusInfo)>("CloneStatusInfo");
-  }
-  decltype(&::DeleteStatusInfo) Delete() const {
-    return FindAs<decltype(::DeleteStatusInfo)>("DeleteStatusInfo");
-  }
-  decltype(&::SetBaseInfo) SetBase() const {
-    return FindAs<decltype(::SetBaseInfo)>("SetBaseInfo");
-  }
-  decltype(&::CopyConsumeData) CopyConsume() const {
-    return FindAs<decltype(::CopyConsumeData)>("CopyConsumeData");
   }
 
  private:
