@@ -3,27 +3,24 @@
 # CodeView debug information into PDB files as Windows debuggers read them, on
 # the headers, C runtime and libstdc++ of Debian's mingw-w64 (POSIX thread
 # model: GoogleTest and the threaded tests need std::mutex and std::thread).
-# Hosts build with the SDK's toolchain file (package/mingw32-toolchain.cmake,
-# mingw-w64 gcc), as the package tests do.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR i686)
-set(TOOLCHAIN_PREFIX i686-w64-mingw32)
+# This is the SDK's toolchain file for hosts (package/mingw32-toolchain.cmake,
+# mingw-w64 gcc) with clang and lld in place of its compilers; its gcc stays
+# for the tests that compile as hosts do (PRNSTAT_HOST_C_COMPILER and
+# PRNSTAT_HOST_CXX_COMPILER).
+include(${CMAKE_CURRENT_LIST_DIR}/../package/mingw32-toolchain.cmake)
+set(PRNSTAT_HOST_C_COMPILER ${CMAKE_C_COMPILER})
+set(PRNSTAT_HOST_CXX_COMPILER ${CMAKE_CXX_COMPILER})
 foreach(language C CXX ASM)
   set(CMAKE_${language}_COMPILER_TARGET ${TOOLCHAIN_PREFIX})
 endforeach()
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_ASM_COMPILER clang)
-set(CMAKE_RC_COMPILER ${TOOLCHAIN_PREFIX}-windres)
 set(CMAKE_OBJDUMP ${TOOLCHAIN_PREFIX}-objdump)
 set(CMAKE_DLLTOOL ${TOOLCHAIN_PREFIX}-dlltool)
 # mingw-w64's own folder as the sysroot: without it, clang also searches the
 # build machine's /usr/include, whose glibc headers then reach Windows code.
 set(CMAKE_SYSROOT /usr/${TOOLCHAIN_PREFIX})
-set(CMAKE_FIND_ROOT_PATH /usr/${TOOLCHAIN_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # clang 14 finds mingw-w64's C headers but not the libstdc++ of a gcc whose
 # version folder carries the thread model ("12-posix"): named here, as the

@@ -19,9 +19,16 @@ add_compile_options(-g -gcodeview -fdebug-compilation-dir=.
 # into the image; they are stripped after the link, so the image carries no
 # debug information of its own, only the PDB's name.
 find_program(PRNSTAT_LLVM_OBJCOPY llvm-objcopy REQUIRED)
+# Sets VARIABLE to the PDB that prnstat_pdb(TARGET) links (a generator
+# expression).
+function(prnstat_pdb_file variable target)
+  set(${variable} "$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.pdb"
+      PARENT_SCOPE)
+endfunction()
 function(prnstat_pdb target)
+  prnstat_pdb_file(pdb ${target})
   target_link_options(${target} PRIVATE
-    "-Wl,--pdb=$<PATH:RELATIVE_PATH,$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.pdb,${PROJECT_BINARY_DIR}>"
+    "-Wl,--pdb=$<PATH:RELATIVE_PATH,${pdb},${PROJECT_BINARY_DIR}>"
     LINKER:-Xlink=-pdbaltpath:%_PDB% LINKER:-Xlink=-pdbsourcepath:.)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${PRNSTAT_LLVM_OBJCOPY} --strip-debug $<TARGET_FILE:${target}>

@@ -12,9 +12,11 @@
 include(CMakePackageConfigHelpers)
 
 install(TARGETS prnstat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES $<TARGET_FILE_DIR:prnstat>/prnstat.pdb $<TARGET_FILE_DIR:statusdump>/statusdump.pdb
-        DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES $<TARGET_FILE:prnstat_checked> $<TARGET_FILE_DIR:prnstat_checked>/prnstat.pdb
+prnstat_pdb_file(_dll_pdb prnstat)
+prnstat_pdb_file(_statusdump_pdb statusdump)
+prnstat_pdb_file(_checked_pdb prnstat_checked)
+install(FILES ${_dll_pdb} ${_statusdump_pdb} DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES $<TARGET_FILE:prnstat_checked> ${_checked_pdb}
         DESTINATION ${CMAKE_INSTALL_BINDIR}/checked)
 install(FILES ${PROJECT_SOURCE_DIR}/include/prnstat.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_BINARY_DIR}/src/libprnstat.dll.a ${PRNSTAT_MSVC_IMPORT_LIBRARY}

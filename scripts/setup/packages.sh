@@ -15,8 +15,8 @@ main=(
   cmake ninja-build g++                       # linux64 statusdump
   clang lld                                   # prnstat.dll, statusdump.exe and their PDBs
   g++-mingw-w64-i686 binutils-mingw-w64-i686  # their headers, C runtime and libstdc++
-  llvm                                        # prnstat.lib (llvm-dlltool), llvm-pdbutil
-  python3                                     # the DLL's read-only section, the SDK archive
+  llvm                                        # prnstat.lib (llvm-dlltool), llvm-objcopy; llvm-pdbutil
+  python3                                     # the DLL's export ordinal base, the SDK archive
   libcli11-dev nlohmann-json3-dev             # statusdump's arguments and JSON
   wine64                                      # runs statusdump.exe (WoW64 mode)
   qemu-user g++-multilib                      # Wine emulated, where it must be

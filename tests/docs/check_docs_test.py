@@ -17,7 +17,7 @@ import check_docs  # noqa: E402
 
 FACTS = None  # read from the program named on the command line
 STATUSDUMP = None  # the tool whose help texts the guide shows, when built
-GUIDE = (check_docs.ROOT / "docs/host-guide.md").read_text()
+GUIDE = check_docs.GUIDE_PATH.read_text()
 README = (check_docs.ROOT / "README.md").read_text()
 PRESETS = json.loads((check_docs.ROOT / "CMakePresets.json").read_text())
 HEADER = check_docs.HEADER.read_text()

@@ -43,9 +43,10 @@ class SymbolsTest(unittest.TestCase):
 
     def test_the_dll_pdb_describes_every_export_as_a_function(self):
         pdb = DLL.with_suffix(".pdb")
-        functions = pdb_symbols.functions(pdb, pefile.PE(str(DLL)))
-        exports = pefile.PE(str(DLL)).DIRECTORY_ENTRY_EXPORT.symbols
-        base = pefile.PE(str(DLL)).OPTIONAL_HEADER.ImageBase
+        image = pefile.PE(str(DLL))
+        functions = pdb_symbols.functions(pdb, image)
+        exports = image.DIRECTORY_ENTRY_EXPORT.symbols
+        base = image.OPTIONAL_HEADER.ImageBase
         for symbol in exports:
             name = symbol.name.decode()
             with self.subTest(export=name):

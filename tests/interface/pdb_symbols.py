@@ -36,13 +36,6 @@ def functions(pdb, pe):
     return found
 
 
-def publics(pdb, pe):
-    """{name: address} of every public symbol (the runtime's included)."""
-    return {m.group(1): _address(pe, m.group(2), m.group(3))
-            for m in re.finditer(r"S_PUB32 \[size = \d+\] `([^`]*)`\s*\n\s*flags = [^,]*, "
-                                 r"addr = (\d+):(\d+)", _dump(pdb, "-publics"))}
-
-
 def line_files(pdb):
     """The source files that the line tables name, as they name them."""
     return set(re.findall(r"^(\S[^\n]*?) \((?:MD5|SHA1|SHA256|None)", _dump(pdb, "-l"), re.M))
@@ -69,10 +62,10 @@ def image_pdb_reference(image):
     return entry.PdbFileName.rstrip(b"\0").decode(), guid, entry.Age
 
 
-def disassembled_functions(image, objdump, *options):
+def disassembled_functions(image, objdump):
     """{name: (start, end, listing)} for every function that the PDB beside
     IMAGE describes, each listing its instructions as OBJDUMP -d gives them."""
-    listing = subprocess.run([objdump, "-d", "--no-show-raw-insn", *options, str(image)],
+    listing = subprocess.run([objdump, "-d", "--no-show-raw-insn", str(image)],
                              check=True, capture_output=True, text=True).stdout
     instructions = [(int(m.group(1), 16), m.group(0))
                     for m in re.finditer(r"^\s*([0-9a-f]+):\t.*$", listing, re.M)]
