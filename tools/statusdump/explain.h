@@ -13,10 +13,10 @@
 
 namespace statusdump {
 
-// The explanation document of one reply, made of one decode: form, length,
-// counts, result, and either "runs" (an accepted reply, every byte in order)
-// and "record" (RecordJson of the record the module made), or "failure" (a
-// refused one).
+// The explanation document of one reply: form, length, counts, result, and
+// either "runs" (an accepted reply, every byte in order) and "record"
+// (RecordJson of the record that gave the result), or "failure" (a refused
+// one). The page renders it as it is; explain --json leaves "record" out.
 Json ExplainReply(const std::vector<std::uint8_t>& reply, Form form, const Counts& counts);
 
 }  // namespace statusdump
