@@ -14,57 +14,77 @@
 # keep compiling; measuring is bench/run.sh's job, not this one's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup/packages.sh test
-scripts/setup/wine.sh
-scripts/setup/benchmark-source.sh
-source scripts/cache-paths.sh
 
 presets=(linux64 linux64-asan linux64-tsan linux32 linux32-ubsan win32)
 stages=0  # test stages passed
-stage="build"
-# Says at the end what really happened: how many stages passed and, when one
-# failed, which (set -e stops the script at the failure).
+times=()  # each step's seconds, the builds' among them
+stage=""
+started=$SECONDS
+# Starts step $1.
+begin() {
+  stage=$1
+  started=$SECONDS
+}
+# The current step passed; a test stage is counted.
+passed() {
+  times+=("$stage $((SECONDS - started)) s")
+  if [[ $stage != set-up && $stage != build ]]; then stages=$((stages + 1)); fi
+}
+# Says at the end what really happened: how long each step took, how many
+# stages passed and, when one failed or the run was stopped, which (set -e
+# stops the script at the failure).
 report() {
   local status=$?
+  local IFS=,
+  echo "times: ${times[*]}"
   if ((status == 0)); then
     echo "stages: $stages passed, 0 failed"
   else
-    echo "stages: $stages passed, 1 failed ($stage, exit status $status)"
+    echo "stages: $stages passed, 1 failed ($stage after $((SECONDS - started)) s, exit status $status)"
   fi
 }
 trap report EXIT
 
+begin set-up
+scripts/setup/packages.sh test
+scripts/setup/wine.sh
+scripts/setup/benchmark-source.sh
+source scripts/cache-paths.sh
+passed
+
+begin build
 for preset in "${presets[@]}"; do
   echo "== build $preset"
   cmake --preset "$preset" -DPRNSTAT_WERROR=ON >/dev/null
   cmake --build --preset "$preset"
 done
+passed
 
 echo "== clang-format and clang-tidy"
-stage="lint"
+begin lint
 git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 # The module and statusdump, from the linux64 build's compile commands.
 tidy_log=$(mktemp)
 run-clang-tidy -p build/linux64 -quiet -j 2 -extra-arg=-Wno-unknown-warning-option "$PWD/src/" "$PWD/tools/" >"$tidy_log" 2>&1 || true
 if grep -E 'warning:|error:' "$tidy_log"; then exit 1; fi
 rm -f "$tidy_log"
-stages=$((stages + 1))
+passed
 
 for preset in "${presets[@]}"; do
   echo "== test $preset"
-  stage="test $preset"
+  begin "test $preset"
   ctest --preset "$preset"
-  stages=$((stages + 1))
+  passed
 done
 
 echo "== the same replies, the same records: statusdump (linux64) and statusdump.exe (Wine)"
-stage="platform comparison"
+begin "platform comparison"
 tests/statusdump/compare_platforms.py build/linux64/tools/statusdump/statusdump \
   scripts/wine-run.sh build/win32/bin/statusdump.exe
-stages=$((stages + 1))
+passed
 
 echo "== valgrind memcheck linux64"
-stage="valgrind"
+begin valgrind
 for program in tests/prnstat_unit_tests tests/prnstat_host_tests; do
   valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=all \
     "build/linux64/$program" --gtest_brief=1
@@ -73,18 +93,18 @@ for target in zkr packet api; do
   valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=all \
     "build/linux64/fuzz/replay_$target" "fuzz/corpus/$target" "fuzz/regressions/$target"
 done
-stages=$((stages + 1))
+passed
 
-stage="fuzzing"
+begin fuzzing
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
-stages=$((stages + 1))
+passed
 
 echo "== benchmark suites built; instruction budgets (callgrind, linux64-release)"
-stage="instruction budgets"
+begin "instruction budgets"
 cmake --preset linux64-release -DPRNSTAT_WERROR=ON >/dev/null
 cmake --build --preset linux64-release
 cmake --preset win32-release -DPRNSTAT_WERROR=ON \
   -DPRNSTAT_BENCHMARK_SOURCE_DIR="$PRNSTAT_BENCHMARK_SRC" >/dev/null
 cmake --build --preset win32-release
 ctest --test-dir build/linux64-release --output-on-failure
-stages=$((stages + 1))
+passed

@@ -33,7 +33,10 @@ fail() {
 (($# > 0)) || { echo "usage: wine-run.sh PROGRAM.exe [ARGUMENTS...] | --mode | --probe" >&2; exit 2; }
 
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# Without Wine's debugger: a program that faults or whose import is missing
+# ends at once with its status, as on Windows with no debugger to attach,
+# instead of waiting on a debugger that may never end.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winedbg.exe=d;mscoree,mshtml=}
 
 # Sets up the environment of one mode.
 use_native() {
@@ -136,11 +139,18 @@ if [[ $mode == emulated ]]; then
   # server lives, so that whoever reads them would wait that long: they are
   # started here first, with nothing of the caller's, under a lock that
   # later programs wait on.
+  # Now and then the emulated boot hangs for good, and every program after it
+  # would wait on it: each attempt has a time limit, and one that runs out is
+  # ended with its server and tried again.
   exec 9>"$WINEPREFIX.server.lock"
   flock 9
-  if "$wineserver" -p30 </dev/null >/dev/null 2>&1 9>&-; then
-    "${run[@]}" wineboot </dev/null >/dev/null 2>&1 9>&- || true
-  fi
+  attempt=1
+  while "$wineserver" -p30 </dev/null >/dev/null 2>&1 9>&-; do
+    timeout 150 "${run[@]}" wineboot </dev/null >/dev/null 2>&1 9>&- && break
+    "$wineserver" -k 2>/dev/null || true
+    timeout 30 "$wineserver" -w 2>/dev/null || true
+    ((attempt++ < 3)) || fail "wineboot could not start a server for $WINEPREFIX"
+  done
   flock -u 9
   exec 9>&-
   # The emulated Wine has no font library and says so on standard error;

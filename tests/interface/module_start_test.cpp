@@ -98,9 +98,8 @@ TEST(ModuleStartTest, AnOverwrittenStackGuardEndsTheProcessAtOnce) {
 
   const ProbeRun over = RunProbe("overrun 64");
   // Under qemu-i386 the fail-fast trap reaches Wine as a fault it does not
-  // recognise: the status is qemu's, and Wine's debugger writes its report
-  // into the probe's output. That the process ends there, before its own
-  // line, holds both ways.
+  // recognise, and the status is qemu's. That the process ends there, before
+  // its own line, holds both ways.
   EXPECT_EQ(over.output.find("returned"), std::string::npos)
       << "the process ran on after the check failed";
   if (std::getenv("PRNSTAT_WINE_EMULATED") == nullptr) {

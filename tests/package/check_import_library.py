@@ -7,7 +7,6 @@ does not run.
 
 Usage: check_import_library.py DLL DEF_FILE GUIDE RUNNER...
 """
-import os
 import pathlib
 import re
 import shutil
@@ -35,9 +34,6 @@ int main(void) {
   return 0;
 }
 """
-# Wine starts a program whose import it cannot find and stops it at the first
-# call; without its debugger, which would wait, it ends there at once.
-WITHOUT_DEBUGGER = dict(os.environ, WINEDLLOVERRIDES="winedbg.exe=d;mscoree,mshtml=")
 INCLUDE = pathlib.Path(__file__).resolve().parents[2] / "include"
 
 
@@ -87,8 +83,7 @@ class ImportLibraryTest(unittest.TestCase):
                                      else {"SetBaseInfo@12", "GetIDValue@8"})
                     self.assertEqual(imports <= exports, kill_at)
                     result = subprocess.run([*RUNNER, str(folder / "host.exe")],
-                                            capture_output=True, text=True, timeout=120,
-                                            env=WITHOUT_DEBUGGER)
+                                            capture_output=True, text=True, timeout=120)
                     if kill_at:
                         self.assertEqual(result.returncode, 0, result.stderr)
                         self.assertIn("GetIDValue(1) = 6010", result.stdout)

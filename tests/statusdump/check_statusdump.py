@@ -30,8 +30,9 @@ WINDOWS = COMMAND[-1].lower().endswith(".exe")
 @functools.lru_cache(maxsize=None)
 def run(*args, stdin=None):
     """One run of the program; the same run asked again is not repeated (a
-    start under Wine takes seconds)."""
-    return subprocess.run([*COMMAND, *args], input=stdin, capture_output=True, timeout=60)
+    start under Wine takes seconds, and a minute or more where it starts its
+    server anew)."""
+    return subprocess.run([*COMMAND, *args], input=stdin, capture_output=True, timeout=300)
 
 
 class GoldenTest(unittest.TestCase):
