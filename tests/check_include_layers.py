@@ -4,7 +4,9 @@
   interface/  the exports and the entry routine: may use every folder below
   compose/    a record from a reply (block, decoder, classification)
   decode/  classify/  tables/   each on record/ only
-  record/     layouts, blocks, fills: uses no other folder
+  record/     layouts, blocks, fills: uses no other folder of the model
+  platform/   the Windows names and the stack protector's markings: uses no
+              other folder, and every folder may use it
 
 and that nothing includes interface/. The public header prnstat.h may be
 included anywhere. Usage: check_include_layers.py SRC_DIR
@@ -14,12 +16,13 @@ import re
 import sys
 
 ALLOWED = {
-    "record": set(),
-    "decode": {"record"},
-    "classify": {"record"},
-    "tables": {"record"},
-    "compose": {"record", "decode", "classify"},
-    "interface": {"record", "decode", "classify", "tables", "compose"},
+    "platform": set(),
+    "record": {"platform"},
+    "decode": {"platform", "record"},
+    "classify": {"platform", "record"},
+    "tables": {"platform", "record"},
+    "compose": {"platform", "record", "decode", "classify"},
+    "interface": {"platform", "record", "decode", "classify", "tables", "compose"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 

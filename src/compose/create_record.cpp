@@ -5,9 +5,9 @@
 #include "classify/classify.h"
 #include "decode/status_packet.h"
 #include "decode/zkr_reply.h"
+#include "platform/stack_protect.h"
 #include "record/record_life_cycle.h"
 #include "record/refusal_note.h"
-#include "record/stack_protect.h"
 
 namespace prnstat {
 

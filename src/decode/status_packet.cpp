@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "decode/byte_order.h"
+#include "platform/stack_protect.h"
 #include "record/block_layout.h"
 #include "record/fill.h"
 #include "record/refusal_note.h"
-#include "record/stack_protect.h"
 
 namespace prnstat {
 namespace {

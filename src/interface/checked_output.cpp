@@ -2,7 +2,7 @@
 // window (OutputDebugStringA), with a break into the debugger after each when
 // the environment has PRNSTAT_BREAK=1 and one is attached; elsewhere, to
 // standard error.
-#include "interface/platform.h"
+#include "platform/platform.h"
 #include "record/checked_line.h"
 
 #if !defined(_WIN32)

@@ -1,12 +1,12 @@
 // The library entry routine: seeds the stack protector's guard (Windows) and
 // keeps the instance handle; it loads nothing and never refuses to load. The
 // checked build also reports, at unload, the records the host never released.
-#include "interface/platform.h"
+#include "platform/platform.h"
 #if defined(PRNSTAT_CHECKED)
 #include "interface/checked_exports.h"
 #include "record/checked_blocks.h"
 #endif
-#include "record/stack_protect.h"
+#include "platform/stack_protect.h"
 
 namespace prnstat {
 namespace {

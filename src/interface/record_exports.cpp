@@ -4,9 +4,9 @@
 #if defined(PRNSTAT_CHECKED)
 #include "interface/checked_exports.h"
 #endif
-#include "interface/platform.h"
+#include "platform/platform.h"
+#include "platform/stack_protect.h"
 #include "record/record_life_cycle.h"
-#include "record/stack_protect.h"
 
 extern "C" {
 

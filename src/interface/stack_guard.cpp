@@ -11,8 +11,8 @@
 // check ends the process at once.
 #include <cstdint>
 
-#include "interface/platform.h"
-#include "record/stack_protect.h"
+#include "platform/platform.h"
+#include "platform/stack_protect.h"
 
 extern "C" {
 // The names the compiler's protector code uses. Until the entry routine

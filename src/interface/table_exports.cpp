@@ -1,6 +1,6 @@
 // Exports of the model table queries. Each forwards to the module's own
 // operation; none can throw.
-#include "interface/platform.h"
+#include "platform/platform.h"
 #include "tables/depend_tables.h"
 #include "tables/id_tables.h"
 #include "tables/paper_size.h"

@@ -2,7 +2,7 @@
 // refuses a notification.
 #include <gtest/gtest.h>
 
-#include "interface/platform.h"
+#include "platform/platform.h"
 
 namespace prnstat {
 namespace {

@@ -5,4 +5,4 @@
 #pragma clang diagnostic ignored "-Wbuiltin-macro-redefined"
 #undef __has_cpp_attribute
 #define __has_cpp_attribute(attribute) 0
-#include "record/stack_protect.h"
+#include "platform/stack_protect.h"
