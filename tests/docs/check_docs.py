@@ -7,7 +7,8 @@
   the host reads: each is named there;
 - the README's table of presets, to CMakePresets.json;
 - the guide's copies of statusdump's --help texts, to what the tool prints
-  (`check_docs.py --write-help STATUSDUMP` writes them into the guide anew).
+  (`check_docs.py --write-help STATUSDUMP` writes them into the guide anew);
+- the guide's sample of decode's text, to what the tool prints for that reply.
 
 Each check returns the differences it finds as sentences; check_docs_test.py
 runs them on the documents as they are and on copies changed in one place.
@@ -24,6 +25,9 @@ PRESET_ROW = re.compile(r"^\| `([\w-]+)` \|", re.MULTILINE)
 # A help text in the guide: a text block whose first line is the command.
 HELP_BLOCK = re.compile(r"^```text\n> statusdump\.exe ((?:\w+ )?--help)\n(.*?)^```$",
                         re.MULTILINE | re.DOTALL)
+# The guide's sample of decode's text: an indented block that begins with the
+# reply's file; a line "..." stands for lines left out.
+DECODE_SAMPLE = re.compile(r"^    (samples/\S+): .*\n(?:^     .*\n)*", re.MULTILINE)
 # Every command's help the guide shows: the tool's, then each command's.
 HELP_COMMANDS = ("--help", "decode --help", "explain --help", "tables --help")
 GUIDE_PATH = ROOT / "docs" / "host-guide.md"
@@ -136,6 +140,27 @@ def help_differences(guide, statusdump):
              for command in HELP_COMMANDS if command not in shown]
     found += [f"the guide's `statusdump.exe {command}` differs from what the tool prints"
               for command, text in shown.items() if text != help_text(statusdump, command)]
+    return found
+
+
+def decode_sample_differences(guide, statusdump):
+    """The lines of the guide's decode sample that the tool does not print for
+    that reply, in that order."""
+    sample = DECODE_SAMPLE.search(guide)
+    if sample is None:
+        return ["the guide shows no sample of decode's text"]
+    printed = subprocess.run([statusdump, "decode", sample[1]], check=True, capture_output=True,
+                             text=True, cwd=ROOT).stdout.splitlines()
+    found = []
+    at = 0
+    for line in (line[4:] for line in sample[0].splitlines()):
+        if line.strip() == "...":
+            continue
+        if line in printed[at:]:
+            at = printed.index(line, at) + 1
+        else:
+            found.append(f"the guide's decode sample shows {line.strip()!r}, which the tool "
+                         "does not print there")
     return found
 
 

@@ -96,6 +96,29 @@ class HelpTextTest(unittest.TestCase):
         self.assertEqual(check_docs.with_help_written(changed, STATUSDUMP), GUIDE)
 
 
+@unittest.skipIf(len(sys.argv) < 3, "statusdump is not built here")
+class DecodeSampleTest(unittest.TestCase):
+    def test_the_guide_shows_decode_text_as_the_tool_prints_it(self):
+        self.assertEqual(check_docs.decode_sample_differences(GUIDE, STATUSDUMP), [])
+
+    def test_a_changed_missing_or_moved_line_is_found(self):
+        line = '        group2-member1  [error]\n'
+        self.assertIn(line, GUIDE)
+        changed = GUIDE.replace(line, line.replace("member1", "member2"), 1)
+        self.assertEqual(check_docs.decode_sample_differences(changed, STATUSDUMP),
+                         ["the guide's decode sample shows 'group2-member2  [error]', which the "
+                          "tool does not print there"])
+        # The name before the arrays, as the tool prints them; not after.
+        name = '      name   "Office Printer 3"\n      ...\n'
+        moved = GUIDE.replace(name, "      ...\n", 1).replace(line, line + name, 1)
+        self.assertEqual(check_docs.decode_sample_differences(moved, STATUSDUMP),
+                         ["the guide's decode sample shows 'name   \"Office Printer 3\"', which "
+                          "the tool does not print there"])
+        self.assertEqual(check_docs.decode_sample_differences(
+            GUIDE.replace("    samples/paper-jam.zkr: zkr", "    paper-jam.zkr: zkr", 1),
+            STATUSDUMP), ["the guide shows no sample of decode's text"])
+
+
 if __name__ == "__main__":
     FACTS = check_docs.read_facts(sys.argv.pop(1))
     STATUSDUMP = sys.argv.pop(1) if len(sys.argv) > 1 else None
