@@ -8,7 +8,7 @@
 
 namespace statusdump {
 
-// A DecodeReply document, under the name of its file.
+// What DecodeDocument made of one reply, under the name of its file.
 std::string RenderDecoded(const std::string& file, const Json& decoded);
 // The TablesJson document.
 std::string RenderTables(const Json& tables);
