@@ -25,10 +25,14 @@ begin() {
   stage=$1
   started=$SECONDS
 }
-# The current step passed; a test stage is counted.
-passed() {
+# The current step ended well: its time is noted.
+finished() {
   times+=("$stage $((SECONDS - started)) s")
-  if [[ $stage != set-up && $stage != build ]]; then stages=$((stages + 1)); fi
+}
+# The current test stage passed.
+passed() {
+  finished
+  stages=$((stages + 1))
 }
 # Says at the end what really happened: how long each step took, how many
 # stages passed and, when one failed or the run was stopped, which (set -e
@@ -50,7 +54,7 @@ scripts/setup/packages.sh test
 scripts/setup/wine.sh
 scripts/setup/benchmark-source.sh
 source scripts/cache-paths.sh
-passed
+finished
 
 begin build
 for preset in "${presets[@]}"; do
@@ -58,7 +62,7 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" -DPRNSTAT_WERROR=ON >/dev/null
   cmake --build --preset "$preset"
 done
-passed
+finished
 
 echo "== clang-format and clang-tidy"
 begin lint
