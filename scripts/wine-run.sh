@@ -131,28 +131,29 @@ if [[ $1 == --mode ]]; then
   echo "$mode"
   exit 0
 fi
+# One server for a run of programs, kept 30 s after the last one ends: Wine
+# takes its time (seconds, emulated) to start its own background processes
+# anew for each server, and a program that starts while a server shuts down
+# now and then fails to start at all ("Application could not be started").
+# The first program a server sees starts those processes, and they would
+# keep its standard output and error open for as long as the server lives,
+# so that whoever reads them would wait that long: they are started here
+# first, with nothing of the caller's, under a lock that later programs wait
+# on. Now and then the emulated boot hangs for good, and every program after
+# it would wait on it: each attempt has a time limit, and one that runs out
+# is ended with its server and tried again.
+exec 9>"$WINEPREFIX.server.lock"
+flock 9
+attempt=1
+while "$wineserver" -p30 </dev/null >/dev/null 2>&1 9>&-; do
+  timeout 150 "${run[@]}" wineboot </dev/null >/dev/null 2>&1 9>&- && break
+  "$wineserver" -k 2>/dev/null || true
+  timeout 30 "$wineserver" -w 2>/dev/null || true
+  ((attempt++ < 3)) || fail "wineboot could not start a server for $WINEPREFIX"
+done
+flock -u 9
+exec 9>&-
 if [[ $mode == emulated ]]; then
-  # One server for a run of programs, kept 30 s after the last one ends: an
-  # emulated Wine takes seconds to start its own background processes anew
-  # for each server. The first program a server sees starts those processes,
-  # and they would keep its standard output and error open for as long as the
-  # server lives, so that whoever reads them would wait that long: they are
-  # started here first, with nothing of the caller's, under a lock that
-  # later programs wait on.
-  # Now and then the emulated boot hangs for good, and every program after it
-  # would wait on it: each attempt has a time limit, and one that runs out is
-  # ended with its server and tried again.
-  exec 9>"$WINEPREFIX.server.lock"
-  flock 9
-  attempt=1
-  while "$wineserver" -p30 </dev/null >/dev/null 2>&1 9>&-; do
-    timeout 150 "${run[@]}" wineboot </dev/null >/dev/null 2>&1 9>&- && break
-    "$wineserver" -k 2>/dev/null || true
-    timeout 30 "$wineserver" -w 2>/dev/null || true
-    ((attempt++ < 3)) || fail "wineboot could not start a server for $WINEPREFIX"
-  done
-  flock -u 9
-  exec 9>&-
   # The emulated Wine has no font library and says so on standard error;
   # those four lines are dropped, the program's own output is left as it is.
   exec "${run[@]}" "$@" 2> >(grep -v -x -F \

@@ -84,8 +84,10 @@ std::vector<std::string> RunCurrentTestInChild(std::vector<std::string> environm
 }
 
 // A debugger attached to the child, as far as the module can tell: the flag
-// IsDebuggerPresent reads is set, and a vectored handler takes a break,
-// sends kBreakLine and steps over the break instruction.
+// IsDebuggerPresent reads is set, and a vectored handler takes what a
+// debugger is sent, in order: each debug string (a debugger receives it as
+// an event, not through the shared buffer, which Wine then leaves alone) and
+// each break, which it notes as kBreakLine and steps over.
 class StandInDebugger {
  public:
   // The process environment block, from the thread's own block (fs:0x30).
@@ -95,7 +97,8 @@ class StandInDebugger {
     return peb;
   }
 
-  StandInDebugger() : handler_(AddVectoredExceptionHandler(1, &OnBreak)) {
+  StandInDebugger() : handler_(AddVectoredExceptionHandler(1, &OnEvent)) {
+    events.clear();
     Peb()->BeingDebugged = TRUE;
   }
   ~StandInDebugger() {
@@ -105,17 +108,24 @@ class StandInDebugger {
   StandInDebugger(const StandInDebugger&) = delete;
   StandInDebugger& operator=(const StandInDebugger&) = delete;
 
+  // What it was sent so far.
+  const std::vector<std::string>& Events() const { return events; }
+
  private:
-  static LONG CALLBACK OnBreak(EXCEPTION_POINTERS* exception) {
-    if (exception->ExceptionRecord->ExceptionCode != EXCEPTION_BREAKPOINT) {
-      return EXCEPTION_CONTINUE_SEARCH;
+  static LONG CALLBACK OnEvent(EXCEPTION_POINTERS* exception) {
+    const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+    if (record.ExceptionCode == DBG_PRINTEXCEPTION_C && record.NumberParameters >= 2) {
+      events.emplace_back(reinterpret_cast<const char*>(record.ExceptionInformation[1]));
+      return EXCEPTION_CONTINUE_EXECUTION;
     }
-    OutputDebugStringA(kBreakLine);
+    if (record.ExceptionCode != EXCEPTION_BREAKPOINT) return EXCEPTION_CONTINUE_SEARCH;
+    events.emplace_back(kBreakLine);
     CONTEXT& context = *exception->ContextRecord;
     if (*reinterpret_cast<const std::uint8_t*>(context.Eip) == 0xCC) ++context.Eip;
     return EXCEPTION_CONTINUE_EXECUTION;
   }
 
+  static inline std::vector<std::string> events;
   PVOID handler_;
 };
 
@@ -615,15 +625,15 @@ TEST_F(CheckedModuleBreakTest, BreaksIntoTheAttachedDebuggerAfterTheLine) {
     unsigned long exitCode = 1;
     const std::vector<std::string> seen = RunCurrentTestInChild({"PRNSTAT_BREAK=1"}, exitCode);
     EXPECT_EQ(exitCode, 0u) << "the child failed (its output is above)";
-    ExpectTheLinesTheChildExpects(seen, {kBreakLine});
+    EXPECT_EQ(seen, std::vector<std::string>{}) << "the debugger took every line";
     return;
   }
-  const StandInDebugger debugger;
   OutputDebugStringA(std::string(kStartLine).c_str());
+  const StandInDebugger debugger;
   const std::int32_t result = dll.DeleteStatusInfo(nullptr);
   EXPECT_EQ(result, ERR_BAD_PARAM);
-  OutputDebugStringA(
-      (std::string(kExpectLine) + "prnstat: DeleteStatusInfo: record is null").c_str());
+  EXPECT_EQ(debugger.Events(),
+            (std::vector<std::string>{"prnstat: DeleteStatusInfo: record is null\n", kBreakLine}));
 }
 
 TEST(CheckedModuleWithoutDebuggerTest, DoesNotBreakWithPrnstatBreak) {
