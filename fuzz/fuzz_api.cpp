@@ -2,7 +2,8 @@
 // either form with fuzzer bytes written over it, then cloned, copied between,
 // checked and released; every table query runs with fuzzer-chosen arguments
 // and buffers of fuzzer-chosen sizes. The build checks that every export of
-// prnstat.def is called here.
+// prnstat.def is called here. The provider takes every number from the
+// input's end: the first count is the last byte, the first operation before it.
 #include <array>
 #include <string>
 #include <vector>
@@ -14,7 +15,6 @@ namespace {
 
 using prnstat::fuzz::CheckRecord;
 using prnstat::fuzz::CreateChecked;
-using prnstat::fuzz::Input;
 using prnstat::fuzz::IsResultCode;
 using prnstat::test::PacketImage;
 using prnstat::test::ZkrImage;
@@ -34,11 +34,11 @@ std::vector<std::uint8_t> PacketTemplate() {
 }
 
 // Writes fuzzer bytes at fuzzer-chosen offsets of a template.
-void Patch(Input& input, std::vector<std::uint8_t>& reply) {
-  const int patches = input.Byte() % 8;
+void Patch(FuzzedDataProvider& input, std::vector<std::uint8_t>& reply) {
+  const int patches = input.ConsumeIntegralInRange(0, 7);
   for (int i = 0; i < patches; ++i) {
-    const std::size_t offset = input.Byte() % reply.size();
-    reply[offset] = input.Byte();
+    const auto offset = input.ConsumeIntegralInRange<std::size_t>(0, reply.size() - 1);
+    reply[offset] = input.ConsumeIntegral<std::uint8_t>();
   }
 }
 
@@ -55,14 +55,32 @@ std::size_t Written(const std::vector<std::uint8_t>& buffer) {
   return last;
 }
 
-void QueryTables(Input& input) {
-  switch (input.Byte() % 6) {
+// Item counts the templates decode with, each chosen in turn.
+void SetCounts(FuzzedDataProvider& input) {
+  const auto countA = input.ConsumeIntegralInRange<std::uint32_t>(0, 5);
+  const auto countB = input.ConsumeIntegralInRange<std::uint32_t>(0, 2);
+  const auto countC = input.ConsumeIntegralInRange<std::uint32_t>(0, 7);
+  SetBaseInfo(countA, countB, countC);
+}
+
+// A table or type number from one byte, negative from 0x80 on.
+std::int32_t SignedByte(FuzzedDataProvider& input) {
+  return static_cast<std::int8_t>(input.ConsumeIntegral<std::uint8_t>());
+}
+
+// An identifier from four bytes, any value.
+std::int32_t Word(FuzzedDataProvider& input) {
+  return static_cast<std::int32_t>(input.ConsumeIntegral<std::uint32_t>());
+}
+
+void QueryTables(FuzzedDataProvider& input) {
+  switch (input.ConsumeIntegralInRange(0, 5)) {
     case 0: {
-      const auto tableId = static_cast<std::int32_t>(static_cast<std::int8_t>(input.Byte()));
-      const std::size_t size = input.Byte() % 200;
+      const std::int32_t tableId = SignedByte(input);
+      const auto size = input.ConsumeIntegralInRange<std::size_t>(0, 199);
       std::vector<DependTableInfo> infos(size / sizeof(DependTableInfo) + 1);
       std::int32_t needed = -7;
-      const bool withNeeded = (input.Byte() & 1) != 0;
+      const bool withNeeded = input.ConsumeBool();
       const std::int32_t result = GetDependTableInfo(
           tableId, infos.data(), static_cast<std::int32_t>(size), withNeeded ? &needed : nullptr);
       FUZZ_CHECK(IsResultCode(result) || (result >= 1 && result <= 9));
@@ -72,13 +90,12 @@ void QueryTables(Input& input) {
     }
     case 1: {
       std::int32_t value = 0;
-      FUZZ_CHECK(IsResultCode(GetIDValue(static_cast<std::int32_t>(input.Word()), &value)));
+      FUZZ_CHECK(IsResultCode(GetIDValue(Word(input), &value)));
       break;
     }
     case 2: {
-      auto buffer = Buffer(input.Byte() % 8);
-      const std::int32_t result = GetIDString(static_cast<std::int32_t>(input.Word()),
-                                              reinterpret_cast<char*>(buffer.data()),
+      auto buffer = Buffer(input.ConsumeIntegralInRange<std::size_t>(0, 7));
+      const std::int32_t result = GetIDString(Word(input), reinterpret_cast<char*>(buffer.data()),
                                               static_cast<std::int32_t>(buffer.size()));
       FUZZ_CHECK(IsResultCode(result) || result > 0);
       if (result < 0) FUZZ_CHECK(Written(buffer) == 0);
@@ -86,39 +103,41 @@ void QueryTables(Input& input) {
     }
     case 3: {
       std::int32_t resourceID = 0;
-      FUZZ_CHECK(GetPaperSzResourceID(static_cast<std::int32_t>(input.Word()), &resourceID) ==
-                 RESULT_OK);
+      FUZZ_CHECK(GetPaperSzResourceID(Word(input), &resourceID) == RESULT_OK);
       FUZZ_CHECK(resourceID >= 1501 && resourceID <= 1536);
       break;
     }
     case 4: {
-      auto buffer = Buffer(input.Byte() % 8);
-      const auto type = static_cast<std::int32_t>(static_cast<std::int8_t>(input.Byte()));
+      auto buffer = Buffer(input.ConsumeIntegralInRange<std::size_t>(0, 7));
+      const std::int32_t type = SignedByte(input);
       const std::int32_t result =
           GetOrvVersion(buffer.data(), static_cast<std::int32_t>(buffer.size()), type);
       FUZZ_CHECK(IsResultCode(result));
       FUZZ_CHECK(Written(buffer) <= (result == RESULT_OK ? 5u : 0u));
       break;
     }
-    default:
-      FUZZ_CHECK(ExecDependProc(input.Word(), input.Word(), 0, 0, 0) == ERR_BAD_PARAM);
+    default: {
+      const auto procId = input.ConsumeIntegral<std::uint32_t>();
+      const auto argument = input.ConsumeIntegral<std::uint32_t>();
+      FUZZ_CHECK(ExecDependProc(procId, argument, 0, 0, 0) == ERR_BAD_PARAM);
       break;
+    }
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Input input(data, size);
+  FuzzedDataProvider input(data, size);
   std::array<StatusInfo*, kSlots> records{};
-  SetBaseInfo(input.Byte() % 6, input.Byte() % 3, input.Byte() % 8);
-  for (int step = 0; step < 64 && input.Remaining() > 0; ++step) {
-    const std::uint8_t op = input.Byte();
+  SetCounts(input);
+  for (int step = 0; step < 64 && input.remaining_bytes() > 0; ++step) {
+    const auto op = input.ConsumeIntegral<std::uint8_t>();
     StatusInfo*& slot = records[(op >> 4) % kSlots];
     StatusInfo* other = records[(op >> 6) % kSlots];
     switch (op % 8) {
       case 0:
-        SetBaseInfo(input.Byte() % 6, input.Byte() % 3, input.Byte() % 8);
+        SetCounts(input);
         break;
       case 1:
       case 2: {

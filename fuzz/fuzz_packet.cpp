@@ -1,5 +1,5 @@
 // Fuzz target: the binary status packet through CreateStatusInfo, with
-// fuzzer-chosen item counts. Input: three count selectors, then the packet.
+// fuzzer-chosen item counts. Input: the packet, then three count selectors.
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

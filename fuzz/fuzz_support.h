@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
+
+#include <FuzzedDataProvider.h>
 
 #include "prnstat.h"
 #include "record/block_layout.h"
@@ -24,34 +27,13 @@ namespace prnstat::fuzz {
 #define FUZZ_CHECK(condition) \
   ((condition) ? static_cast<void>(0) : ::prnstat::fuzz::Fail(#condition, __FILE__, __LINE__))
 
-// Consumes the input from the front; runs dry into zeros.
-class Input {
- public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t Byte() {
-    if (size_ == 0) return 0;
-    --size_;
-    return *data_++;
-  }
-  std::uint32_t Word() {
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value = (value << 8) | Byte();
-    return value;
-  }
-  // An item count: mostly small, sometimes so large that no block of that
-  // many items can be sized in 32 bits (refused before any allocation).
-  std::uint32_t Count() {
-    static constexpr std::uint32_t kLarge[] = {0x40000000, 0x80000000, 0xC0000000, 0xFFFFFFFF};
-    const std::uint8_t selector = Byte();
-    return selector >= 0xFC ? kLarge[selector - 0xFC] : selector;
-  }
-  const std::uint8_t* Rest() const { return data_; }
-  std::size_t Remaining() const { return size_; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-};
+// An item count: mostly small, sometimes so large that no block of that many
+// items can be sized in 32 bits (refused before any allocation).
+inline std::uint32_t ConsumeCount(FuzzedDataProvider& input) {
+  static constexpr std::uint32_t kLarge[] = {0x40000000, 0x80000000, 0xC0000000, 0xFFFFFFFF};
+  const auto selector = input.ConsumeIntegral<std::uint8_t>();
+  return selector >= 0xFC ? kLarge[selector - 0xFC] : selector;
+}
 
 inline bool IsResultCode(std::int32_t result) {
 #define PRNSTAT_FUZZ_KNOWN_CODE(code, meaning) \
@@ -130,12 +112,16 @@ inline StatusInfo* CreateChecked(const std::uint8_t* reply, std::size_t size, st
   return record;
 }
 
-// One reply target: three count selectors, then the reply bytes of `form`.
+// One reply target: the reply bytes of `form`, then three count selectors.
+// The provider takes numbers from the input's end: countA is the last byte.
 inline int FuzzOneReply(const std::uint8_t* data, std::size_t size, std::uint32_t form) {
-  Input input(data, size);
-  const std::uint32_t countA = input.Count(), countB = input.Count(), countC = input.Count();
+  FuzzedDataProvider input(data, size);
+  const std::uint32_t countA = ConsumeCount(input);
+  const std::uint32_t countB = ConsumeCount(input);
+  const std::uint32_t countC = ConsumeCount(input);
   SetBaseInfo(countA, countB, countC);
-  StatusInfo* record = CreateChecked(input.Rest(), input.Remaining(), form);
+  const std::vector<std::uint8_t> reply = input.ConsumeRemainingBytes<std::uint8_t>();
+  StatusInfo* record = CreateChecked(reply.data(), reply.size(), form);
   if (record != nullptr) {
     FUZZ_CHECK(record->countA == countA && record->countB == countB && record->countC == countC);
     FUZZ_CHECK(DeleteStatusInfo(record) == RESULT_OK);

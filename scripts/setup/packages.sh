@@ -27,6 +27,7 @@ test=(
   python3-pefile binutils                     # checks of the DLL image and the exports
   valgrind                                    # memcheck; instruction budgets (callgrind)
   libclang-rt-14-dev                          # libFuzzer targets with ASan and UBSan
+  libclang-common-14-dev                      # FuzzedDataProvider.h, for every fuzz target
   libbenchmark-dev libsodium-dev pkg-config   # the benchmark suites, built to keep compiling
   dpkg-dev                                    # unpacks Google Benchmark's source (apt-get source)
   chromium fonts-dejavu-core                  # statusdump's HTML page in a headless browser,

@@ -133,7 +133,7 @@ std::vector<ReplyFile> SampleFiles() {
   };
 }
 
-// Seeds: a few valid and nearly valid replies of each form, each behind the
+// Seeds: a few valid and nearly valid replies of each form, each with the
 // three count bytes the fuzz targets read first.
 
 struct ZkrSeed {
@@ -198,9 +198,20 @@ Bytes Cut(Bytes bytes, std::size_t length) {
   return bytes;
 }
 
-ReplyFile Seed(std::string path, std::array<std::uint8_t, 3> counts, const Bytes& body) {
-  Bytes bytes(counts.begin(), counts.end());
-  bytes.insert(bytes.end(), body.begin(), body.end());
+// The fuzz targets read through FuzzedDataProvider, which takes bytes from the
+// input's front and numbers from its end: a reply seed is the reply, then the
+// three counts last to first.
+ReplyFile Seed(std::string path, std::array<std::uint8_t, 3> counts, const Bytes& reply) {
+  Bytes bytes = reply;
+  bytes.insert(bytes.end(), counts.rbegin(), counts.rend());
+  return {std::move(path), std::move(bytes)};
+}
+
+// An operation program of fuzz_api.cpp, all numbers: the counts, then the
+// operations, written from the end.
+ReplyFile Program(std::string path, std::array<std::uint8_t, 3> counts, const Bytes& operations) {
+  Bytes bytes(operations.rbegin(), operations.rend());
+  bytes.insert(bytes.end(), counts.rbegin(), counts.rend());
   return {std::move(path), std::move(bytes)};
 }
 
@@ -220,13 +231,12 @@ std::vector<ReplyFile> SeedFiles() {
       Seed("packet/flag-rule", {4, 1, 6}, Encoded(PacketSeed{.code = 4236, .flags = 0x7FFF})),
       Seed("packet/longer", {0, 0, 0}, Encoded(PacketSeed{.length = 300})),
       Seed("packet/short", {4, 1, 6}, Encoded(PacketSeed{.length = packet_field::kLength - 1})),
-      // Operation programs of fuzz_api.cpp, not replies.
       // clang-format off
-      Seed("api/create-clone-copy", {4, 1, 6},
+      Program("api/create-clone-copy", {4, 1, 6},
            {0x01, 2, 18, 0x0F, 19, 0xE1,
             0x12, 1, 18, 0x10,
             0x43, 0x14, 0x25, 0x07, 0x17, 0x27, 0x37, 0x47, 0x57, 0x05, 0x15}),
-      Seed("api/tables", {0, 0, 0},
+      Program("api/tables", {0, 0, 0},
            {0x07, 0, 0xFF, 180, 1, 0x07, 1, 0, 0, 0, 1,
             0x07, 2, 0, 0, 0, 0, 5, 0x07, 3, 0, 0, 0, 77,
             0x07, 4, 5, 1, 0x07, 5, 1, 2, 3, 4, 5, 6, 7, 8,
