@@ -69,12 +69,21 @@ void OnAnotherThread(Work work) {
   CloseHandle(thread);
 }
 
-TEST(WindowsLoaderTest, ThreadsStartedAndEndedChangeNothing) {
-  const LoadedModule library(PRNSTAT_MODULE_PATH);
+// The module loaded, its exports found and the counts (4, 1, 6) set, with a
+// ZKR reply to make records from.
+class WindowsThreadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(FindExports(library, exports), "");
+    ASSERT_EQ(exports.SetBaseInfo(4, 1, 6), RESULT_OK);
+  }
+
+  const LoadedModule library{PRNSTAT_MODULE_PATH};
   Exports exports;
-  ASSERT_EQ(FindExports(library, exports), "");
-  ASSERT_EQ(exports.SetBaseInfo(4, 1, 6), RESULT_OK);
   const Bytes reply = ZkrReply();
+};
+
+TEST_F(WindowsThreadsTest, ThreadsStartedAndEndedChangeNothing) {
   StatusInfo* before = nullptr;
   ASSERT_EQ(exports.CreateStatusInfo(&before, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR),
             RESULT_OK);
@@ -100,12 +109,7 @@ TEST(WindowsLoaderTest, ThreadsStartedAndEndedChangeNothing) {
   EXPECT_EQ(exports.DeleteStatusInfo(after), RESULT_OK);
 }
 
-TEST(WindowsLoaderTest, ARecordMadeOnOneThreadIsClonedCopiedAndReleasedOnOthers) {
-  const LoadedModule library(PRNSTAT_MODULE_PATH);
-  Exports exports;
-  ASSERT_EQ(FindExports(library, exports), "");
-  ASSERT_EQ(exports.SetBaseInfo(4, 1, 6), RESULT_OK);
-  const Bytes reply = ZkrReply();
+TEST_F(WindowsThreadsTest, ARecordMadeOnOneThreadIsClonedCopiedAndReleasedOnOthers) {
   StatusInfo* record = nullptr;
   StatusInfo* copy = nullptr;
   std::int32_t results[4] = {-1, -1, -1, -1};
