@@ -153,12 +153,24 @@ while "$wineserver" -p30 </dev/null >/dev/null 2>&1 9>&-; do
 done
 flock -u 9
 exec 9>&-
+# The program writes to files, which are handed on when it ends, not to the
+# caller's own output: a program that finds no server (one shutting down just
+# then) starts one of its own, and that server's background processes would
+# inherit the caller's pipes and hold them open for as long as they live, so
+# that a caller reading them to their end (ctest, Python's subprocess) would
+# wait that long.
+output=$(mktemp) errors=$(mktemp)
+trap 'rm -f "$output" "$errors"' EXIT
+status=0
+"${run[@]}" "$@" >"$output" 2>"$errors" || status=$?
+cat "$output"
 if [[ $mode == emulated ]]; then
   # The emulated Wine has no font library and says so on standard error;
   # those four lines are dropped, the program's own output is left as it is.
-  exec "${run[@]}" "$@" 2> >(grep -v -x -F \
-    -e 'Wine cannot find the FreeType font library.  To enable Wine to' \
+  grep -v -x -F -e 'Wine cannot find the FreeType font library.  To enable Wine to' \
     -e 'use TrueType fonts please install a version of FreeType greater than' \
-    -e 'or equal to 2.0.5.' -e 'http://www.freetype.org' >&2)
+    -e 'or equal to 2.0.5.' -e 'http://www.freetype.org' "$errors" >&2 || true
+else
+  cat "$errors" >&2
 fi
-exec "${run[@]}" "$@"
+exit "$status"
