@@ -158,11 +158,12 @@ exec 9>&-
 # then) starts one of its own, and that server's background processes would
 # inherit the caller's pipes and hold them open for as long as they live, so
 # that a caller reading them to their end (ctest, Python's subprocess) would
-# wait that long.
+# wait that long. A caller that kills this script at a time limit ends the
+# program with it (its parent-death signal).
 output=$(mktemp) errors=$(mktemp)
 trap 'rm -f "$output" "$errors"' EXIT
 status=0
-"${run[@]}" "$@" >"$output" 2>"$errors" || status=$?
+setpriv --pdeathsig KILL -- "${run[@]}" "$@" >"$output" 2>"$errors" || status=$?
 cat "$output"
 if [[ $mode == emulated ]]; then
   # The emulated Wine has no font library and says so on standard error;
