@@ -36,13 +36,18 @@ passed() {
 }
 # Says at the end what really happened: how long each step took, how many
 # stages passed and, when one failed or the run was stopped, which (set -e
-# stops the script at the failure).
+# stops the script at the failure). A signal that ends the script runs this
+# with the status of the last command that ended, often 0: only a run that
+# reached its last line passed.
+completed=0
 report() {
   local status=$?
   local IFS=,
   echo "times: ${times[*]}"
-  if ((status == 0)); then
+  if ((status == 0 && completed)); then
     echo "stages: $stages passed, 0 failed"
+  elif ((status == 0)); then
+    echo "stages: $stages passed, 1 stopped ($stage after $((SECONDS - started)) s, by a signal)"
   else
     echo "stages: $stages passed, 1 failed ($stage after $((SECONDS - started)) s, exit status $status)"
   fi
@@ -112,3 +117,4 @@ cmake --preset win32-release -DPRNSTAT_WERROR=ON \
 cmake --build --preset win32-release
 ctest --test-dir build/linux64-release --output-on-failure
 passed
+completed=1
