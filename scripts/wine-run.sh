@@ -135,13 +135,10 @@ fi
 # takes its time (seconds, emulated) to start its own background processes
 # anew for each server, and a program that starts while a server shuts down
 # now and then fails to start at all ("Application could not be started").
-# The first program a server sees starts those processes, and they would
-# keep its standard output and error open for as long as the server lives,
-# so that whoever reads them would wait that long: they are started here
-# first, with nothing of the caller's, under a lock that later programs wait
-# on. Now and then the emulated boot hangs for good, and every program after
-# it would wait on it: each attempt has a time limit, and one that runs out
-# is ended with its server and tried again.
+# Those processes are started here first, with nothing of the caller's, under
+# a lock that later programs wait on. Now and then the emulated boot hangs
+# for good, and every program after it would wait on it: each attempt has a
+# time limit, and one that runs out is ended with its server and tried again.
 exec 9>"$WINEPREFIX.server.lock"
 flock 9
 attempt=1

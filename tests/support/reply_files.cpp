@@ -210,9 +210,7 @@ ReplyFile Seed(std::string path, std::array<std::uint8_t, 3> counts, const Bytes
 // An operation program of fuzz_api.cpp, all numbers: the counts, then the
 // operations, written from the end.
 ReplyFile Program(std::string path, std::array<std::uint8_t, 3> counts, const Bytes& operations) {
-  Bytes bytes(operations.rbegin(), operations.rend());
-  bytes.insert(bytes.end(), counts.rbegin(), counts.rend());
-  return {std::move(path), std::move(bytes)};
+  return Seed(std::move(path), counts, Bytes(operations.rbegin(), operations.rend()));
 }
 
 std::vector<ReplyFile> SeedFiles() {
