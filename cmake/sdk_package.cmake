@@ -11,6 +11,12 @@
 #   SHA256SUMS  a sum for every other file
 include(CMakePackageConfigHelpers)
 
+# What the install rules below take from the build: `cmake --build --target
+# prnstat_sdk` builds it all and nothing more (the main job does, before it
+# packs the archive).
+add_custom_target(prnstat_sdk)
+add_dependencies(prnstat_sdk prnstat prnstat_checked prnstat_import_library statusdump)
+
 install(TARGETS prnstat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 prnstat_pdb_file(_dll_pdb prnstat)
 prnstat_pdb_file(_statusdump_pdb statusdump)
@@ -95,6 +101,9 @@ set(CPACK_SOURCE_PACKAGE_FILE_NAME prnstat-${PROJECT_VERSION}-source)
 # Patterns are regular expressions over whole paths: the source folder's
 # characters that mean something there are escaped.
 string(REGEX REPLACE "([.+*?^$()|])" "\\\\\\1" _source_pattern "${PROJECT_SOURCE_DIR}")
+# CPack writes the variables into its configuration file as they are:
+# verbatim, so that the patterns' backslashes reach it escaped.
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_SOURCE_IGNORE_FILES "^${_source_pattern}/\\.git(/|$)" "^${_source_pattern}/build/"
     "^${_source_pattern}/dist/" "/__pycache__(/|$)")
 include(CPack)

@@ -4,6 +4,9 @@
 # by every build tree. Sourced by the set-up scripts, wine-run.sh and
 # bench/CMakeLists.txt's caller; each path can be set from outside.
 prnstat_cache=${XDG_CACHE_HOME:-$HOME/.cache}/prnstat
+# The output of apt-get and dpkg that the set-up scripts run
+# (scripts/setup/apt.sh), appended run after run.
+PRNSTAT_APT_LOG=${PRNSTAT_APT_LOG:-$prnstat_cache/apt.log}
 # Wine (scripts/setup/wine.sh): the unpacked 32-bit Windows-side DLLs and the
 # prefix of Debian's 64-bit Wine in WoW64 mode.
 PRNSTAT_WINE32_ROOT=${PRNSTAT_WINE32_ROOT:-$prnstat_cache/libwine-i386}

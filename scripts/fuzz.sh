@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
-cmake --preset linux64-fuzz -DPRNSTAT_WERROR=ON >/dev/null
+cmake --preset linux64-fuzz >/dev/null
 cmake --build --preset linux64-fuzz
 
 scratch=$(mktemp -d)

@@ -14,9 +14,9 @@ scripts/setup/wine.sh
 echo "== build linux64: statusdump"
 cmake --preset linux64 >/dev/null
 cmake --build --preset linux64 --target statusdump
-echo "== build win32: prnstat.dll, its import libraries, statusdump.exe"
+echo "== build win32: what the SDK ships (prnstat.dll, the checked prnstat.dll, the import libraries, statusdump.exe)"
 cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target prnstat prnstat_import_library statusdump
+cmake --build --preset win32 --target prnstat_sdk
 
 dll=build/win32/bin/prnstat.dll
 echo

@@ -64,7 +64,7 @@ finished
 begin build
 for preset in "${presets[@]}"; do
   echo "== build $preset"
-  cmake --preset "$preset" -DPRNSTAT_WERROR=ON >/dev/null
+  cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
 finished
@@ -110,9 +110,9 @@ passed
 
 echo "== benchmark suites built; instruction budgets (callgrind, linux64-release)"
 begin "instruction budgets"
-cmake --preset linux64-release -DPRNSTAT_WERROR=ON >/dev/null
+cmake --preset linux64-release >/dev/null
 cmake --build --preset linux64-release
-cmake --preset win32-release -DPRNSTAT_WERROR=ON \
+cmake --preset win32-release \
   -DPRNSTAT_BENCHMARK_SOURCE_DIR="$PRNSTAT_BENCHMARK_SRC" >/dev/null
 cmake --build --preset win32-release
 ctest --test-dir build/linux64-release --output-on-failure

@@ -1,9 +1,24 @@
 # shellcheck shell=bash
 # What the set-up scripts share for fetching from Debian's archive: how to
-# run apt-get as root, a folder apt-get can download into, and a source
-# index for apt-get source. Sourced.
+# run apt-get as root, a log for its output, a folder apt-get can download
+# into, and a source index for apt-get source. Sourced; needs
+# scripts/cache-paths.sh sourced first.
 
 if [[ $(id -u) -ne 0 ]]; then prnstat_sudo="sudo"; else prnstat_sudo=""; fi
+
+# Runs a command of apt's (apt-get, dpkg) with its output appended to
+# PRNSTAT_APT_LOG instead of the terminal, where hundreds of lines of
+# downloads and unpacking would bury what the set-up says. On failure it says
+# which command failed, shows the log's last lines and names the log.
+apt_logged() {
+  mkdir -p "$(dirname "$PRNSTAT_APT_LOG")"
+  echo "\$ $*" >>"$PRNSTAT_APT_LOG"
+  if ! DEBIAN_FRONTEND=noninteractive "$@" >>"$PRNSTAT_APT_LOG" 2>&1 </dev/null; then
+    echo "$0: '$*' failed; its output is in $PRNSTAT_APT_LOG, which ends:" >&2
+    tail -n 15 "$PRNSTAT_APT_LOG" >&2
+    return 1
+  fi
+}
 
 # Makes Debian's source package $1 (at version $2, if given) known to
 # apt-get source: a deb-src entry beside the Debian mirror the binary packages
@@ -26,7 +41,7 @@ ensure_source_index() {
       if [[ -f $keyring ]]; then echo "Signed-By: $keyring"; fi
     } | $prnstat_sudo tee "$sources" >/dev/null
   fi
-  $prnstat_sudo apt-get update -qq
+  apt_logged $prnstat_sudo apt-get update
 }
 
 # A folder apt-get can download into: it downloads as the _apt user when it

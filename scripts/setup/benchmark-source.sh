@@ -18,7 +18,7 @@ ensure_source_index benchmark "$version"
 work=$(download_folder)
 trap 'rm -rf "$work"' EXIT
 echo "Unpacking the Debian source of benchmark $version into $PRNSTAT_BENCHMARK_SRC"
-(cd "$work" && apt-get source -qq "benchmark=$version" >/dev/null)
+(cd "$work" && apt_logged apt-get source "benchmark=$version")
 unpacked=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'benchmark-*')
 test -f "$unpacked/CMakeLists.txt"
 echo "$version" >"$unpacked/.debian-version"

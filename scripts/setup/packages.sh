@@ -9,6 +9,7 @@
 #     bench  what bench/run.sh measures with, beyond the test command's
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/cache-paths.sh
 source scripts/setup/apt.sh
 
 main=(
@@ -39,6 +40,12 @@ bench=(
 )
 
 (($# > 0)) || { echo "usage: $0 main|test|bench..." >&2; exit 2; }
+# What each purpose is for, as the one line of the install says it.
+declare -A purpose_text=(
+  [main]="the main job (prnstat.dll, statusdump, the SDK archive, Wine)"
+  [test]="the test command (the main job's, test frameworks, sanitizers, valgrind, a browser)"
+  [bench]="the benchmarks (the test command's, qemu's source)"
+)
 wanted=()
 for purpose in "$@"; do
   case $purpose in
@@ -56,7 +63,11 @@ for package in $(printf '%s\n' "${wanted[@]}" | sort -u); do
   fi
 done
 if ((${#missing[@]} > 0)); then
-  echo "Installing: ${missing[*]}"
-  $prnstat_sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $prnstat_sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  purposes=""
+  for purpose in "$@"; do purposes+="${purposes:+ and }${purpose_text[$purpose]}"; done
+  noun=packages
+  if ((${#missing[@]} == 1)); then noun=package; fi
+  echo "Installing ${#missing[@]} Debian $noun for $purposes: ${missing[*]} (apt-get's output: $PRNSTAT_APT_LOG)"
+  apt_logged $prnstat_sudo apt-get update
+  apt_logged $prnstat_sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi

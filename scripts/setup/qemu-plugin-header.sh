@@ -21,7 +21,7 @@ ensure_source_index qemu
 work=$(download_folder)
 trap 'rm -rf "$work"' EXIT
 echo "Taking qemu-plugin.h from Debian's source of qemu $upstream"
-(cd "$work" && apt-get source -qq --download-only qemu >/dev/null)
+(cd "$work" && apt_logged apt-get source --download-only qemu)
 tarball=$(find "$work" -maxdepth 1 -name "qemu_${upstream}[+.]*orig.tar.xz" -print -quit)
 if [[ -z $tarball ]]; then
   echo "$0: Debian's qemu source is not qemu $upstream, as installed" >&2

@@ -27,12 +27,12 @@ download() {
   local folder=$1
   shift
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $prnstat_sudo dpkg --add-architecture i386
-    $prnstat_sudo apt-get update -qq
+    apt_logged $prnstat_sudo dpkg --add-architecture i386
+    apt_logged $prnstat_sudo apt-get update
   fi
-  if ! (cd "$folder" && apt-get download -qq "$@"); then
-    $prnstat_sudo apt-get update -qq
-    (cd "$folder" && apt-get download -qq "$@")
+  if ! (cd "$folder" && apt_logged apt-get download "$@" 2>/dev/null); then
+    apt_logged $prnstat_sudo apt-get update
+    (cd "$folder" && apt_logged apt-get download "$@")
   fi
 }
 
