@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -40,6 +41,11 @@ constexpr const char* kRulesCheckedElsewhere[] = {"def-needs-kill-at"};
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+Bytes ReadBytes(const std::string& path) {
+  const std::string text = ReadFile(path);
+  return {text.begin(), text.end()};
 }
 
 const std::string& Guide() {
@@ -201,6 +207,29 @@ void ArrayBRepeatsFields(const Module& module) {
   }
 }
 
+// Array C's code2 run reaches the flag word's high byte and array C's code1
+// run: at counts 4,1,6, element 4's code2 is statusFlags' high byte and
+// element 5's is element 0's code1, in every ZKR sample and in a reply whose
+// three bytes differ.
+void ArrayCRunsOverFields(const Module& module) {
+  std::vector<Bytes> replies = {
+      ZkrImage().StatusFlags(0xA500).Codes1({0x3C}).Codes2({1, 2, 3, 4}).Encode()};
+  for (const auto& entry : std::filesystem::directory_iterator(PRNSTAT_SAMPLES_DIR)) {
+    if (entry.path().extension() == ".zkr") replies.push_back(ReadBytes(entry.path().string()));
+  }
+  ASSERT_GT(replies.size(), 2U);
+  bool sampleShowsFlags = false;
+  for (std::size_t i = 0; i < replies.size(); ++i) {
+    const Record record = Made(module, replies[i], PRNSTAT_FORM_ZKR, 4, 1, 6);
+    ASSERT_NE(record, nullptr);
+    const auto* itemsC = Items<ValueItem>(record->itemsC, record.get());
+    EXPECT_EQ(itemsC[4].code2, record->statusFlags >> 8) << "reply " << i;
+    EXPECT_EQ(itemsC[5].code2, itemsC[0].code1) << "reply " << i;
+    if (i > 0 && (record->statusFlags >> 8) != 0) sampleShowsFlags = true;
+  }
+  EXPECT_TRUE(sampleShowsFlags) << "no sample shows the flag word's high byte in element 4";
+}
+
 // The hex digits A to F decode alike in either case.
 void HexDigitsEitherCase(const Module& module) {
   const ZkrImage image = ZkrImage()
@@ -289,6 +318,7 @@ const GuideRule kRules[] = {
     {"ReplyBeforeCounts", "reply-before-counts", ReplyBeforeCounts},
     {"BlockMadeBeforeCounts", "block-made-before-counts", BlockMadeBeforeCounts},
     {"ArrayBRepeatsFields", "zkr-array-b-repeats-fields", ArrayBRepeatsFields},
+    {"ArrayCRunsOverFields", "zkr-array-c-runs-over-fields", ArrayCRunsOverFields},
     {"HexDigitsEitherCase", "hex-digits-either-case", HexDigitsEitherCase},
     {"IdStringNullBufferFirst", "getidstring-null-buffer-first", IdStringNullBufferFirst},
     {"CopyChecksRecordsBeforeSizes", "copy-checks-records-before-sizes",

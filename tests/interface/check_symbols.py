@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""Checks the symbols of the shipped Windows binaries (prnstat.dll and
-statusdump.exe) as a Windows debugger finds and reads them: each image's
+"""Checks the symbols of the shipped Windows binaries (prnstat.dll,
+statusdump.exe and the checked prnstat.dll) as a Windows debugger finds and reads them: each image's
 debug directory names its PDB by file name only, with the GUID and age of the
 PDB beside it; the PDB describes the module's own functions, the exports
-among them, with line tables of its source files named relative to the
+among them, and the functions the guide says are inlined into an export as
+inline sites of that export, with line tables of its source files named relative to the
 repository; and neither image nor PDB holds the source or build folder.
 Usage: check_symbols.py SOURCE_DIR BINARY_DIR IMAGE...
 """
 import pathlib
+import re
 import sys
 import unittest
 
@@ -20,7 +22,7 @@ from def_exports import read_exports  # noqa: E402
 SOURCE_DIR = pathlib.Path(sys.argv[1]).resolve()
 BINARY_DIR = pathlib.Path(sys.argv[2]).resolve()
 IMAGES = [pathlib.Path(p) for p in sys.argv[3:]]
-DLL = next(p for p in IMAGES if p.suffix == ".dll")
+DLL = next(p for p in IMAGES if p.suffix == ".dll")  # the shipped one, named first
 # The module's files as its line tables name them: relative to the repository.
 MODULE_FILES = {p.relative_to(SOURCE_DIR).as_posix() for p in (SOURCE_DIR / "src").rglob("*")
                 if p.suffix in (".cpp", ".h")}
@@ -53,6 +55,19 @@ class SymbolsTest(unittest.TestCase):
                 self.assertIn(name, functions)
                 self.assertEqual(functions[name][0], base + symbol.address)
         self.assertEqual({s.name.decode() for s in exports}, set(read_exports()))
+
+    def test_the_functions_the_guide_names_inlined_are_inline_sites_of_their_export(self):
+        guide = " ".join((SOURCE_DIR / "docs" / "host-guide.md").read_text().split())
+        stated = re.search(r"such as ((?:`\w+`(?:, | and ))+`\w+`) inside `(\w+)`", guide)
+        self.assertIsNotNone(stated, "the guide names no functions inlined into an export")
+        names, export = re.findall(r"`(\w+)`", stated.group(1)), stated.group(2)
+        pdb = DLL.with_suffix(".pdb")
+        inlined = pdb_symbols.inlined_functions(pdb)
+        procedures = {name.split("::")[-1] for name in pdb_symbols.functions(pdb, pefile.PE(str(DLL)))}
+        for name in names:
+            with self.subTest(function=name):
+                self.assertIn(name, inlined[export])
+                self.assertNotIn(name, procedures, "a procedure of its own, not inlined")
 
     def test_line_tables_name_the_module_sources_relative_to_the_repository(self):
         files = {posix(f) for f in pdb_symbols.line_files(DLL.with_suffix(".pdb"))}

@@ -1,5 +1,5 @@
 """What a PDB says of its image, read with llvm-pdbutil: the functions with
-their addresses and sizes, the public symbols, the source files of the line
+their addresses and sizes, the functions inlined into each, the source files of the line
 tables and the PDB's identity (GUID and age). The image carries no symbol
 table of its own: its names are here, where Windows debuggers read them.
 
@@ -33,6 +33,21 @@ def functions(pdb, pe):
                          r"end = \d+, addr = (\d+):(\d+), code size = (\d+)", _dump(pdb, "-symbols")):
         start = _address(pe, m.group(2), m.group(3))
         found[m.group(1)] = (start, start + int(m.group(4)))
+    return found
+
+
+def inlined_functions(pdb):
+    """{function: {name, ...}} of the functions the PDB records as inlined
+    into each function that has code of its own, at any depth."""
+    found = {}
+    current = None
+    for line in _dump(pdb, "-symbols").splitlines():
+        procedure = re.search(r"S_[GL]PROC32(?:_ID)? \[size = \d+\] `([^`]*)`", line)
+        inlinee = re.search(r"inlinee = 0x[0-9A-F]+ \(([^)]*)\)", line)
+        if procedure:
+            current = found.setdefault(procedure.group(1), set())
+        elif inlinee and current is not None:
+            current.add(inlinee.group(1))
     return found
 
 

@@ -11,7 +11,10 @@ from the header, the SDK or the module:
   stand-ins under the same names come from msvc_runtime/ (the entry point,
   the stack cookie that /GS code checks, the C library from msvcrt.dll).
   Each prints exactly what the guide says it prints for paper-jam.zkr;
-- every other C and C++ block compiled into a program of its own and run.
+- every other C and C++ block compiled into a program of its own and run:
+  a fragment, which says where it goes with a comment line "In a function
+  ...", as the body of main (its includes before it); any other block as a
+  file of its own, as a host would paste it at file scope.
 
 Usage: check_guide_examples.py BUILD_DIR RUNNER...   (BUILD_DIR: the win32 build)
 """
@@ -86,8 +89,16 @@ def msvc_runtime_stand_ins(folder):
     return {"LIB": str(folder)}
 
 
+# The comment line by which a fragment says that it goes inside a function.
+IN_A_FUNCTION = re.compile(r"^\s*(?:/\*|//) In a function\b", re.MULTILINE)
+
+
 def as_program(block):
-    """A fragment as a program: its includes first, the rest the body of main."""
+    """A block as a program. A fragment that says it goes in a function: its
+    includes first, the rest the body of main. Any other block: as it stands,
+    at file scope, before a main of its own."""
+    if not IN_A_FUNCTION.search(block):
+        return FRAGMENT_PRELUDE + "\n" + block + "\nint main(void) { return 0; }\n"
     lines = block.splitlines()
     includes = [line for line in lines if line.startswith("#include")]
     body = [line for line in lines if not line.startswith("#include")]

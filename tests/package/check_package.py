@@ -83,6 +83,20 @@ class InstalledSdkTest(unittest.TestCase):
     def test_layout_and_sums(self):
         self.assertLessEqual(EXPECTED, verify_sums(self.prefix))
 
+    def test_each_shipped_pdb_is_named_in_the_guide_and_the_readme(self):
+        guide = (self.prefix / "share" / "doc" / "prnstat" / "host-guide.md").read_text()
+        readme = (self.prefix / "README.md").read_text()
+        pdbs = sorted(self.prefix.rglob("*.pdb"))
+        self.assertEqual(len(pdbs), 3)
+        for pdb in pdbs:
+            folder = pdb.parent.relative_to(self.prefix).as_posix()
+            with self.subTest(pdb=f"{folder}/{pdb.name}"):
+                # A row of the guide's table of files: | `name` | `folder/` | ... |
+                self.assertIn(f"| `{pdb.name}` | `{folder}/` |", guide)
+                row = re.search(rf"^\| `{re.escape(folder)}/` \|.*$", readme, re.M)
+                self.assertIsNotNone(row, f"the README has no row for {folder}/")
+                self.assertIn(f"`{pdb.name}`", row.group(0))
+
     def test_cmake_consumer_finds_links_and_runs(self):
         # As the guide says: the SDK's toolchain file, prnstat_DIR at the package.
         build = pathlib.Path(self.scratch.name) / "consumer"
@@ -135,11 +149,11 @@ class ReleaseArchiveTest(unittest.TestCase):
             self.assertLessEqual(EXPECTED, verify_sums(root))
             # Each binary ships without DWARF sections, its symbols in the PDB
             # beside it, which it names by file name, GUID and age.
-            for image in ("prnstat.dll", "statusdump.exe"):
-                self.assertFalse({s for s in sections(root / "bin" / image)
+            for image in ("bin/prnstat.dll", "bin/statusdump.exe", "bin/checked/prnstat.dll"):
+                self.assertFalse({s for s in sections(root / image)
                                   if s.startswith(".debug")}, image)
-                name, guid, age = pdb_symbols.image_pdb_reference(root / "bin" / image)
-                pdb = root / "bin" / name
+                name, guid, age = pdb_symbols.image_pdb_reference(root / image)
+                pdb = (root / image).parent / name
                 self.assertEqual((guid, age), pdb_symbols.identity(pdb), image)
             # Every link of the README at the top and of the READMEs and guide it
             # links leads to a file of the unpacked archive.

@@ -89,6 +89,9 @@ class BadInputTest(unittest.TestCase):
     def test_unknown_option(self):
         self.check(["decode", "--colour", "samples/ready-full.zkr"], 2, "--colour")
 
+    def test_unknown_form_is_a_usage_error(self):
+        self.check(["decode", "--form", "foo", "samples/ready-full.zkr"], 2, "--form")
+
     def test_bad_counts(self):
         for counts in ("4,1", "4,x,6", "-1,0,0", "4,1,6,7", "4294967296,0,0", "4;1;6"):
             with self.subTest(counts=counts):
