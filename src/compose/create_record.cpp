@@ -7,7 +7,7 @@
 #include "decode/zkr_reply.h"
 #include "platform/stack_protect.h"
 #include "record/record_life_cycle.h"
-#include "record/refusal_note.h"
+#include "record/refusal.h"
 
 namespace prnstat {
 
@@ -17,37 +17,43 @@ namespace prnstat {
 // record does not hang on them.
 // Saves 29 of 594 instructions per packet, 15 of 996 per ZKR reply on linux64 (DLL: 0, 0;
 // clang inlines one level only, and the fills say for themselves).
-[[gnu::flatten]] PRNSTAT_STACK_PROTECT std::int32_t CreateRecord(StatusInfo** out,
-                                                                 const void* reply,
-                                                                 std::uint32_t replyLength,
-                                                                 std::uint32_t form) noexcept {
+template <RecordOutcome Outcome>
+[[gnu::flatten]] PRNSTAT_STACK_PROTECT Outcome CreateRecord(StatusInfo** out, const void* reply,
+                                                            std::uint32_t replyLength,
+                                                            std::uint32_t form) noexcept {
   if (out == nullptr) {
-    return ERR_BAD_PARAM;
+    return Report<Outcome>({.result = ERR_BAD_PARAM});
   }
   *out = nullptr;
   if (reply == nullptr) {
-    return ERR_BAD_PARAM;
+    return Report<Outcome>({.result = ERR_BAD_PARAM});
   }
   StatusInfo* record = nullptr;
-  std::int32_t result = NewRecordBlock(CurrentBaseInfo(), &record);
-  if (result != RESULT_OK) {
-    return result;
+  const Outcome made = NewRecordBlock<Outcome>(CurrentBaseInfo(), &record);
+  if (ResultOf(made) != RESULT_OK) {
+    return made;
   }
   const std::span<const std::uint8_t> bytes{static_cast<const std::uint8_t*>(reply), replyLength};
-  result = form != 0 ? ReadZkrStatus(*record, bytes) : ReadPacketStatus(*record, bytes);
-  if (result == RESULT_OK) {
-    result = ClassifyStatus(record->statusCode, record->alertBits, record->statusFlags,
-                            &record->conditionMask, &record->errorConditionMask);
+  Outcome outcome = form != 0 ? ReadZkrStatus<Outcome>(*record, bytes)
+                              : ReadPacketStatus<Outcome>(*record, bytes);
+  if (ResultOf(outcome) == RESULT_OK) {
+    const std::int32_t result =
+        ClassifyStatus(record->statusCode, record->alertBits, record->statusFlags,
+                       &record->conditionMask, &record->errorConditionMask);
     if (result != RESULT_OK) {
-      PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kStatusCodeZero);
+      outcome = Report<Outcome>({.result = result, .check = RefusalCheck::kStatusCodeZero});
     }
   }
-  if (result != RESULT_OK) {
+  if (ResultOf(outcome) != RESULT_OK) {
     ReleaseRecord(record);
-    return result;
+    return outcome;
   }
   *out = record;
-  return RESULT_OK;
+  return Report<Outcome>({});
 }
+
+template std::int32_t CreateRecord(StatusInfo**, const void*, std::uint32_t,
+                                   std::uint32_t) noexcept;
+template Refusal CreateRecord(StatusInfo**, const void*, std::uint32_t, std::uint32_t) noexcept;
 
 }  // namespace prnstat

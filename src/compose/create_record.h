@@ -6,13 +6,16 @@
 #include <cstdint>
 
 #include "prnstat.h"
+#include "record/refusal.h"
 
 namespace prnstat {
 
 // Builds a record from one reply: `form` non-zero for a ZKR text reply, 0 for
 // a binary status packet. Sets *out to null first; on success *out owns the
-// new record, on failure no block is left behind.
-std::int32_t CreateRecord(StatusInfo** out, const void* reply, std::uint32_t replyLength,
-                          std::uint32_t form) noexcept;
+// new record, on failure no block is left behind. The refusal says what
+// failed (a null argument or a failed memory request by its result alone).
+template <RecordOutcome Outcome = std::int32_t>
+Outcome CreateRecord(StatusInfo** out, const void* reply, std::uint32_t replyLength,
+                     std::uint32_t form) noexcept;
 
 }  // namespace prnstat

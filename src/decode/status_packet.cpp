@@ -6,7 +6,7 @@
 #include "platform/stack_protect.h"
 #include "record/block_layout.h"
 #include "record/fill.h"
-#include "record/refusal_note.h"
+#include "record/refusal.h"
 
 namespace prnstat {
 namespace {
@@ -46,26 +46,31 @@ constexpr std::uint8_t kSignature3Minimum = 0xF7;
 
 using PacketBytes = std::span<const std::uint8_t, kPacketLength>;
 
-bool HasSignature(std::span<const std::uint8_t> reply) noexcept {
-  return reply[kSignature0] == kSignature0Value && reply[kSignature16] == kSignature16Value &&
-         reply[kSignature3] >= kSignature3Minimum;
-}
-
-#if defined(PRNSTAT_CHECKED)
-// Names the first signature byte that HasSignature found wrong.
-void NoteSignatureRefusal(std::span<const std::uint8_t> reply) noexcept {
+// The packet's signature: bytes 0 and 16 fixed, byte 3 at least 0xF7. A
+// refusal names the first of them that is wrong.
+template <RecordOutcome Outcome>
+Outcome CheckSignature(std::span<const std::uint8_t> reply) noexcept {
   if (reply[kSignature0] != kSignature0Value) {
-    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kSignatureMismatch, .offset = kSignature0,
-                         .expected = kSignature0Value);
-  } else if (reply[kSignature16] != kSignature16Value) {
-    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kSignatureMismatch, .offset = kSignature16,
-                         .expected = kSignature16Value);
-  } else {
-    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kSignatureMismatch, .offset = kSignature3,
-                         .expected = kSignature3Minimum, .atLeast = true);
+    return Report<Outcome>({.result = ERR_BAD_REPLY,
+                            .check = RefusalCheck::kSignatureMismatch,
+                            .offset = kSignature0,
+                            .expected = kSignature0Value});
   }
+  if (reply[kSignature16] != kSignature16Value) {
+    return Report<Outcome>({.result = ERR_BAD_REPLY,
+                            .check = RefusalCheck::kSignatureMismatch,
+                            .offset = kSignature16,
+                            .expected = kSignature16Value});
+  }
+  if (reply[kSignature3] < kSignature3Minimum) {
+    return Report<Outcome>({.result = ERR_BAD_REPLY,
+                            .check = RefusalCheck::kSignatureMismatch,
+                            .atLeast = true,
+                            .offset = kSignature3,
+                            .expected = kSignature3Minimum});
+  }
+  return Report<Outcome>({});
 }
-#endif
 
 // The big-endian fields (alert bits, sub-status, both counters) are read in
 // place, turned to host order as they are read; the caller's bytes are never
@@ -104,52 +109,54 @@ void MapPacket(StatusInfo& record, const PacketAreas& areas, PacketBytes packet)
 constexpr std::uint8_t kRemapMark = 2;
 constexpr std::uint8_t kCode16RequiredState = 2;
 
-std::int32_t RemapStatusCode(StatusInfo& record, StatusDetail& detail) noexcept {
+template <RecordOutcome Outcome>
+Outcome RemapStatusCode(StatusInfo& record, StatusDetail& detail) noexcept {
   switch (record.statusCode) {
     case 1:
       record.statusCode = 1012;
       detail.mark = kRemapMark;
-      return RESULT_OK;
+      return Report<Outcome>({});
     case 1012:
     case 2:
       detail.mark = kRemapMark;
-      return RESULT_OK;
+      return Report<Outcome>({});
     case 16:
       if (detail.state != kCode16RequiredState) {
-        PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kMissingDetailState, .offset = kDetailState,
-                             .expected = kCode16RequiredState, .value = 16);
-        return ERR_FAILED;
+        return Report<Outcome>({.result = ERR_FAILED,
+                                .check = RefusalCheck::kMissingDetailState,
+                                .offset = kDetailState,
+                                .expected = kCode16RequiredState,
+                                .value = 16});
       }
       record.statusCode = 4;
       detail.mark = 0;
-      return RESULT_OK;
+      return Report<Outcome>({});
     default:
-      return RESULT_OK;
+      return Report<Outcome>({});
   }
 }
 
 }  // namespace
 
-PRNSTAT_STACK_PROTECT std::int32_t ReadPacketStatus(StatusInfo& record,
-                                                    std::span<const std::uint8_t> reply) noexcept {
+template <RecordOutcome Outcome>
+PRNSTAT_STACK_PROTECT Outcome ReadPacketStatus(StatusInfo& record,
+                                               std::span<const std::uint8_t> reply) noexcept {
   if (reply.size() < kPacketLength) {
-    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kReplyTooShort, .length = kPacketLength,
-                         .what = "a status packet");
-    return ERR_BAD_SIZE;
+    return Report<Outcome>(
+        {.result = ERR_BAD_SIZE, .check = RefusalCheck::kReplyTooShort, .length = kPacketLength});
   }
-  if (!HasSignature(reply)) {
-#if defined(PRNSTAT_CHECKED)
-    NoteSignatureRefusal(reply);
-#endif
-    return ERR_BAD_REPLY;
+  if (const Outcome signature = CheckSignature<Outcome>(reply); ResultOf(signature) != RESULT_OK) {
+    return signature;
   }
   const std::optional<PacketAreas> areas = PacketAreas::Of(record);
   if (!areas) {
-    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kCountsBeyondForm, .what = "a status packet");
-    return ERR_BAD_PARAM;
+    return Report<Outcome>(CountsBeyond<kPacketBounds>());
   }
   MapPacket(record, *areas, reply.first<kPacketLength>());
-  return RemapStatusCode(record, *areas->detail);
+  return RemapStatusCode<Outcome>(record, *areas->detail);
 }
+
+template std::int32_t ReadPacketStatus(StatusInfo&, std::span<const std::uint8_t>) noexcept;
+template Refusal ReadPacketStatus(StatusInfo&, std::span<const std::uint8_t>) noexcept;
 
 }  // namespace prnstat

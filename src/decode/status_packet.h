@@ -6,6 +6,7 @@
 #include <span>
 
 #include "prnstat.h"
+#include "record/refusal.h"
 
 namespace prnstat {
 
@@ -20,6 +21,7 @@ inline constexpr std::uint32_t kPacketMaxCountC = PRNSTAT_PACKET_MAX_COUNT_C;
 // Decodes a binary status packet into the fresh, zero-filled `record`, whose
 // counts and pointers are already placed. Reads the first 251 bytes where
 // they lie; the caller's bytes are only read.
-std::int32_t ReadPacketStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept;
+template <RecordOutcome Outcome = std::int32_t>
+Outcome ReadPacketStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept;
 
 }  // namespace prnstat

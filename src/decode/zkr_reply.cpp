@@ -9,7 +9,7 @@
 #include "record/block_layout.h"
 #include "record/byte_copy.h"
 #include "record/fill.h"
-#include "record/refusal_note.h"
+#include "record/refusal.h"
 
 namespace prnstat {
 namespace {
@@ -110,18 +110,16 @@ bool HasZkrPrefix(std::span<const std::uint8_t, kPrefixLength> text) noexcept {
   return difference == 0;
 }
 
-#if defined(PRNSTAT_CHECKED)
-// The first byte at which `text` leaves the prefix, for the checked build's
-// message; the last one where HasZkrPrefix refused only it.
-std::uint32_t FirstPrefixMismatch(std::span<const std::uint8_t, kPrefixLength> text) noexcept {
-  std::uint32_t at = 0;
-  while (at + 1 < kPrefixLength &&
+// The first byte at which `text` leaves the prefix, once HasZkrPrefix has
+// refused it; the last one where it refused only that byte.
+std::uint8_t FirstPrefixMismatch(std::span<const std::uint8_t, kPrefixLength> text) noexcept {
+  std::uint8_t at = 0;
+  while (at + 1U < kPrefixLength &&
          (text[at] | kPrefixPattern.caseBits[at]) == kPrefixPattern.lowered[at]) {
     ++at;
   }
   return at;
 }
-#endif
 
 // A long array B takes its levels from block bytes 96 on (kLevelsB), through
 // the sub-status and four fields mapped to nothing; those big-endian fields
@@ -194,62 +192,77 @@ void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes bloc
 
 }  // namespace
 
-std::int32_t DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noexcept {
+template <RecordOutcome Outcome>
+Outcome DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noexcept {
   if (reply.size() < kZkrReplyLength) {
-    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kReplyTooShort, .length = kZkrReplyLength,
-                         .what = "a ZKR reply");
-    return ERR_BAD_SIZE;
+    return Report<Outcome>(
+        {.result = ERR_BAD_SIZE, .check = RefusalCheck::kReplyTooShort, .length = kZkrReplyLength});
   }
   const ReplyText text = reply.first<kZkrReplyLength>();
   const BlockBytes out{block};
   if (!HasZkrPrefix(text.first<kPrefixLength>())) {
-    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kPrefixMismatch,
-                         .offset = FirstPrefixMismatch(text.first<kPrefixLength>()));
-    return ERR_BAD_REPLY;
+    return Report<Outcome>({.result = ERR_BAD_REPLY,
+                            .check = RefusalCheck::kPrefixMismatch,
+                            .offset = FirstPrefixMismatch(text.first<kPrefixLength>())});
   }
   if (!DecodeHexPair(text.subspan<kFirstRunText, 2>(), out[kKind])) {
-    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kBadHexDigit, .offset = kFirstRunText, .length = 2,
-                         .base = kFirstRunText, .what = "the first run");
-    return ERR_BAD_REPLY;
+    return Report<Outcome>({.result = ERR_BAD_REPLY,
+                            .check = RefusalCheck::kBadHexDigit,
+                            .offset = kFirstRunText,
+                            .length = 2,
+                            .base = kFirstRunText,
+                            .run = 1});
   }
   if (out[kKind] != kZkrStatusKind) {
-    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kWrongKind, .offset = kFirstRunText, .length = 2,
-                         .expected = kZkrStatusKind, .value = out[kKind]);
-    return ERR_UNEXPECTED_REPLY;
+    return Report<Outcome>({.result = ERR_UNEXPECTED_REPLY,
+                            .check = RefusalCheck::kWrongKind,
+                            .offset = kFirstRunText,
+                            .length = 2,
+                            .expected = kZkrStatusKind,
+                            .value = out[kKind]});
   }
   if (!DecodeHexRun(text.subspan<kFirstRunText + 2, 2 * (kFirstRunPairs - 1)>(),
                     out.subspan<1, kFirstRunPairs - 1>())) {
-    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kBadHexDigit, .offset = kFirstRunText + 2,
-                         .length = 2 * (kFirstRunPairs - 1), .base = kFirstRunText,
-                         .what = "the first run");
-    return ERR_BAD_REPLY;
+    return Report<Outcome>({.result = ERR_BAD_REPLY,
+                            .check = RefusalCheck::kBadHexDigit,
+                            .offset = kFirstRunText + 2,
+                            .length = 2 * (kFirstRunPairs - 1),
+                            .base = kFirstRunText,
+                            .run = 1});
   }
   if (!DecodeHexRun(text.subspan<kSecondRunText, 2 * kSecondRunPairs>(),
                     out.subspan<kSecondRun, kSecondRunPairs>())) {
-    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kBadHexDigit, .offset = kSecondRunText,
-                         .length = 2 * kSecondRunPairs, .base = kSecondRunText,
-                         .what = "the second run");
-    return ERR_BAD_REPLY;
+    return Report<Outcome>({.result = ERR_BAD_REPLY,
+                            .check = RefusalCheck::kBadHexDigit,
+                            .offset = kSecondRunText,
+                            .length = 2 * kSecondRunPairs,
+                            .base = kSecondRunText,
+                            .run = 2});
   }
   CopyFixed(out.subspan<kName, kNameTextLength>(), text.subspan<kNameText, kNameTextLength>());
   ConvertFieldsArrayBReaches(out);
-  return RESULT_OK;
+  return Report<Outcome>({});
 }
 
-std::int32_t ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept {
+template <RecordOutcome Outcome>
+Outcome ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept {
   ZkrBlock block;
-  const std::int32_t result = DecodeZkrBlock(block, reply);
-  if (result != RESULT_OK) {
-    return result;
+  const Outcome decoded = DecodeZkrBlock<Outcome>(block, reply);
+  if (ResultOf(decoded) != RESULT_OK) {
+    return decoded;
   }
   // Larger counts would take array bytes from beyond the reply's runs.
   const std::optional<ZkrAreas> areas = ZkrAreas::Of(record);
   if (!areas) {
-    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kCountsBeyondForm, .what = "a ZKR reply");
-    return ERR_BAD_PARAM;
+    return Report<Outcome>(CountsBeyond<kZkrBounds>());
   }
   MapZkrBlock(record, *areas, block);
-  return RESULT_OK;
+  return Report<Outcome>({});
 }
+
+template std::int32_t DecodeZkrBlock(ZkrBlock&, std::span<const std::uint8_t>) noexcept;
+template Refusal DecodeZkrBlock(ZkrBlock&, std::span<const std::uint8_t>) noexcept;
+template std::int32_t ReadZkrStatus(StatusInfo&, std::span<const std::uint8_t>) noexcept;
+template Refusal ReadZkrStatus(StatusInfo&, std::span<const std::uint8_t>) noexcept;
 
 }  // namespace prnstat

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "prnstat.h"
+#include "record/refusal.h"
 
 namespace prnstat {
 
@@ -32,10 +33,12 @@ using ZkrBlock = std::array<std::uint8_t, kZkrBlockSize>;
 // 83. The big-endian fields from byte 96 on, where array B's
 // levels lie, are converted to host order; those before it keep the reply's
 // order. On failure `block` is meaningless.
-std::int32_t DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noexcept;
+template <RecordOutcome Outcome = std::int32_t>
+Outcome DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noexcept;
 
 // Decodes a ZKR reply into the fresh, zero-filled `record`, whose counts and
 // pointers are already placed. The record is written only on RESULT_OK.
-std::int32_t ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept;
+template <RecordOutcome Outcome = std::int32_t>
+Outcome ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept;
 
 }  // namespace prnstat

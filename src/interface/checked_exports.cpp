@@ -11,22 +11,9 @@
 #include "record/checked_blocks.h"
 #include "record/checked_line.h"
 #include "record/record_life_cycle.h"
-#include "record/refusal_note.h"
+#include "record/refusal.h"
 
-namespace prnstat {
-namespace {
-// Where the decoders of the CreateStatusInfo call running on this thread
-// refused its reply.
-thread_local RefusalNote refusal{RefusalCheck::kReplyTooShort};
-thread_local bool refused = false;
-}  // namespace
-
-void NoteRefusal(const RefusalNote& note) noexcept {
-  refusal = note;
-  refused = true;
-}
-
-namespace checked {
+namespace prnstat::checked {
 namespace {
 
 constexpr const char* kCreate = "CreateStatusInfo";
@@ -73,15 +60,19 @@ Line& Counts(Line& line, const ItemCounts& counts) noexcept {
 }
 
 // The first character of the note's run that is not a hexadecimal digit.
-std::uint32_t FirstNonHexDigit(const RefusalNote& note,
-                               std::span<const std::uint8_t> reply) noexcept {
+std::uint32_t FirstNonHexDigit(const Refusal& note, std::span<const std::uint8_t> reply) noexcept {
   std::uint32_t at = note.offset;
   while (at + 1 < note.offset + note.length && kHexDigitValue[reply[at]] != kNotHexDigit) ++at;
   return at;
 }
 
-// Why the decoders refused `reply`, from the note they left.
-void DescribeRefusal(Line& line, const RefusalNote& note, std::span<const std::uint8_t> reply,
+// The reply form that `form` asks for, as the lines name it.
+std::string_view FormName(std::uint32_t form) noexcept {
+  return form != 0 ? "a ZKR reply" : "a status packet";
+}
+
+// Why the decoders refused `reply`, from their refusal.
+void DescribeRefusal(Line& line, const Refusal& note, std::span<const std::uint8_t> reply,
                      std::uint32_t form) noexcept {
   const ItemCounts counts = CurrentBaseInfo();
   switch (note.check) {
@@ -89,7 +80,7 @@ void DescribeRefusal(Line& line, const RefusalNote& note, std::span<const std::u
       line.Text("replyLength is ")
           .Number(reply.size())
           .Text(", ")
-          .Text(note.what)
+          .Text(FormName(form))
           .Text(" is read to byte ")
           .Number(note.length);
       return;
@@ -112,9 +103,7 @@ void DescribeRefusal(Line& line, const RefusalNote& note, std::span<const std::u
           .Byte(reply[at])
           .Text(", not a hexadecimal digit (pair ")
           .Number((at - note.base) / 2)
-          .Text(" of ")
-          .Text(note.what)
-          .Text(")");
+          .Text(note.run == 1 ? " of the first run)" : " of the second run)");
       return;
     }
     case RefusalCheck::kWrongKind:
@@ -139,14 +128,11 @@ void DescribeRefusal(Line& line, const RefusalNote& note, std::span<const std::u
           .Number(form)
           .Text(" asks for a status packet)");
       return;
-    case RefusalCheck::kCountsBeyondForm: {
-      const ItemCounts most =
-          form != 0 ? ItemCounts{kZkrMaxCountA, kZkrMaxCountB, kZkrMaxCountC}
-                    : ItemCounts{kPacketMaxCountA, kPacketMaxCountB, kPacketMaxCountC};
+    case RefusalCheck::kCountsBeyondForm:
       Counts(line.Text("the SetBaseInfo counts "), counts).Text(" exceed what ");
-      Counts(line.Text(note.what).Text(" carries "), most);
+      Counts(line.Text(FormName(form)).Text(" carries "),
+             {note.limits[0], note.limits[1], note.limits[2]});
       return;
-    }
     case RefusalCheck::kMissingDetailState:
       line.Text("status code ")
           .Number(note.value)
@@ -163,6 +149,9 @@ void DescribeRefusal(Line& line, const RefusalNote& note, std::span<const std::u
     case RefusalCheck::kBlockTooLarge:
       Counts(line.Text("the SetBaseInfo counts "), counts).Text(" give a block beyond 32 bits");
       return;
+    case RefusalCheck::kNone:
+      line.Text(ResultMeaning(note.result));
+      return;
   }
 }
 
@@ -171,28 +160,25 @@ void DescribeRefusal(Line& line, const RefusalNote& note, std::span<const std::u
 std::int32_t CheckedCreate(StatusInfo** out, const void* reply, std::uint32_t replyLength,
                            std::uint32_t form) noexcept {
   // Counted as running until its line is sent, which is still inside it.
-  refused = false;
   createsRunning.fetch_add(1);
-  const std::int32_t result = CreateRecord(out, reply, replyLength, form);
-  if (result == RESULT_OK) {
+  const Refusal refusal = CreateRecord<Refusal>(out, reply, replyLength, form);
+  if (!refusal.Refused()) {
     TakeShape(**out);
     createsRunning.fetch_sub(1);
-    return result;
+    return refusal.result;
   }
   Line line{kCreate};
-  line.Text(ResultName(result)).Text(": ");
+  line.Text(ResultName(refusal.result)).Text(": ");
   if (out == nullptr) {
     line.Text("out is null");
   } else if (reply == nullptr) {
     line.Text("reply is null");
-  } else if (refused) {
-    DescribeRefusal(line, refusal, {static_cast<const std::uint8_t*>(reply), replyLength}, form);
   } else {
-    line.Text(ResultMeaning(result));
+    DescribeRefusal(line, refusal, {static_cast<const std::uint8_t*>(reply), replyLength}, form);
   }
   line.Send();
   createsRunning.fetch_sub(1);
-  return result;
+  return refusal.result;
 }
 
 std::int32_t CheckedClone(StatusInfo** out, const StatusInfo* source) noexcept {
@@ -282,5 +268,4 @@ void ReportRecordsAtUnload() noexcept {
   line.Send();
 }
 
-}  // namespace checked
-}  // namespace prnstat
+}  // namespace prnstat::checked

@@ -13,6 +13,7 @@
 #include "prnstat.h"
 #include "record/block_layout.h"
 #include "record/byte_copy.h"
+#include "record/refusal.h"
 
 namespace prnstat {
 
@@ -28,6 +29,17 @@ struct ItemBounds {
 
 template <ItemBounds Bounds>
 class BoundedAreas;
+
+// The refusal of a record whose counts exceed `Bounds`, what its form
+// carries (BoundedAreas<Bounds>::Of finds none for it).
+template <ItemBounds Bounds>
+constexpr Refusal CountsBeyond() noexcept {
+  static_assert(Bounds.a <= 0xFF && Bounds.b <= 0xFF && Bounds.c <= 0xFF);
+  return {.result = ERR_BAD_PARAM,
+          .check = RefusalCheck::kCountsBeyondForm,
+          .limits = {static_cast<std::uint8_t>(Bounds.a), static_cast<std::uint8_t>(Bounds.b),
+                     static_cast<std::uint8_t>(Bounds.c)}};
+}
 
 // At most Max items: where a fill writes. Made only where the bound holds:
 // from a fixed-extent span of no more than Max items (checked when

@@ -3,7 +3,6 @@
 
 #include "record/block_memory.h"
 #include "record/record_life_cycle.h"
-#include "record/refusal_note.h"
 
 namespace prnstat {
 
@@ -12,15 +11,15 @@ bool HasConsistentSize(const StatusInfo& record) noexcept {
   return areas.has_value() && areas->size == record.infoSize;
 }
 
-std::int32_t NewRecordBlock(ItemCounts counts, StatusInfo** out) noexcept {
+template <RecordOutcome Outcome>
+Outcome NewRecordBlock(ItemCounts counts, StatusInfo** out) noexcept {
   const auto areas = PlaceAreas(counts);
   if (!areas) {
-    PRNSTAT_NOTE_REFUSAL(.check = RefusalCheck::kBlockTooLarge);
-    return ERR_BAD_PARAM;  // the block size would not fit in 32 bits
+    return Report<Outcome>({.result = ERR_BAD_PARAM, .check = RefusalCheck::kBlockTooLarge});
   }
   std::byte* const block = AllocateBlock(areas->size);
   if (block == nullptr) {
-    return ERR_NO_MEMORY;
+    return Report<Outcome>({.result = ERR_NO_MEMORY});
   }
   std::memset(block, 0, areas->size);
   auto* const record = reinterpret_cast<StatusInfo*>(block);
@@ -31,8 +30,10 @@ std::int32_t NewRecordBlock(ItemCounts counts, StatusInfo** out) noexcept {
   record->countC = counts.countC;
   StoreAreaAddresses(*record, block, *areas);
   *out = record;
-  return RESULT_OK;
+  return Report<Outcome>({});
 }
+template std::int32_t NewRecordBlock(ItemCounts, StatusInfo**) noexcept;
+template Refusal NewRecordBlock(ItemCounts, StatusInfo**) noexcept;
 
 std::int32_t CloneRecord(StatusInfo** out, const StatusInfo* source) noexcept {
   if (out == nullptr || source == nullptr) {

@@ -7,6 +7,7 @@
 
 #include "prnstat.h"
 #include "record/block_layout.h"
+#include "record/refusal.h"
 
 namespace prnstat {
 
@@ -20,7 +21,8 @@ ItemCounts CurrentBaseInfo() noexcept;
 // counts and area pointers into it; *out receives it. ERR_BAD_PARAM when the
 // block size would not fit in 32 bits (nothing allocated), ERR_NO_MEMORY when
 // the request fails; *out is left alone on failure.
-std::int32_t NewRecordBlock(ItemCounts counts, StatusInfo** out) noexcept;
+template <RecordOutcome Outcome = std::int32_t>
+Outcome NewRecordBlock(ItemCounts counts, StatusInfo** out) noexcept;
 
 // Makes an independent copy of `source`, laid out from its own counts.
 std::int32_t CloneRecord(StatusInfo** out, const StatusInfo* source) noexcept;

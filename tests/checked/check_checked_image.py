@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""The checked DLL's import table as the host guide gives it: the shipped
-DLL's imports and the functions the guide lists as what the checked DLL
-imports more, read from both images.
-Usage: check_checked_imports.py GUIDE SHIPPED_DLL CHECKED_DLL
+"""The checked DLL's image beside the shipped DLL's: its import table as the
+host guide gives it (the shipped DLL's imports and the functions the guide
+lists as what the checked DLL imports more), and thread-local data no larger
+than the shipped DLL's, since Windows before Vista sets up no implicit
+thread-local storage for a DLL loaded with LoadLibrary.
+Usage: check_checked_image.py GUIDE SHIPPED_DLL CHECKED_DLL
 """
 import pathlib
 import re
@@ -26,7 +28,17 @@ def imports(image):
             for entry in pe.DIRECTORY_ENTRY_IMPORT for symbol in entry.imports if symbol.name}
 
 
-class CheckedImportsTest(unittest.TestCase):
+def tls_data_size(image):
+    """Bytes of the image's implicit thread-local data (0 without a TLS
+    directory)."""
+    pe = pefile.PE(image)
+    if not hasattr(pe, "DIRECTORY_ENTRY_TLS"):
+        return 0
+    tls = pe.DIRECTORY_ENTRY_TLS.struct
+    return tls.EndAddressOfRawData - tls.StartAddressOfRawData + tls.SizeOfZeroFill
+
+
+class CheckedImageTest(unittest.TestCase):
     def test_the_guide_lists_what_the_checked_dll_imports_beyond_the_shipped_one(self):
         listed = LISTED.search(GUIDE)
         self.assertIsNotNone(listed, "the guide does not list the checked DLL's own imports")
@@ -35,6 +47,9 @@ class CheckedImportsTest(unittest.TestCase):
         shipped, checked = imports(SHIPPED), imports(CHECKED)
         self.assertLessEqual(shipped, checked, "the checked DLL lacks imports of the shipped one")
         self.assertEqual(checked - shipped, named)
+
+    def test_keeps_no_thread_local_data_beyond_the_shipped_dll(self):
+        self.assertLessEqual(tls_data_size(CHECKED), tls_data_size(SHIPPED))
 
 
 if __name__ == "__main__":
