@@ -11,6 +11,7 @@
 // check ends the process at once.
 #include <cstdint>
 
+#include "interface/module_entry.h"
 #include "platform/platform.h"
 #include "platform/stack_protect.h"
 

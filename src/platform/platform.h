@@ -25,17 +25,12 @@ inline constexpr DWORD DLL_THREAD_ATTACH = 2;
 inline constexpr DWORD DLL_THREAD_DETACH = 3;
 #endif
 
-namespace prnstat {
-// The instance handle the platform gave the entry routine at process attach.
-HINSTANCE ModuleInstance() noexcept;
 #if defined(_WIN32)
+namespace prnstat {
 // The stack protector's guard until the entry routine seeds it, as the image
 // file holds it; a seed never takes this value.
 inline constexpr std::uint32_t kUnseededStackGuard = 0xBB40E64Eu;
-// Seeds the stack protector's guard (stack_guard.cpp); the entry routine
-// calls it first, at process attach.
-void SeedStackGuard() noexcept;
-#endif
 }  // namespace prnstat
+#endif
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) noexcept;

@@ -5,9 +5,6 @@
 #if defined(PRNSTAT_TESTING)
 #include <atomic>
 #endif
-#if defined(PRNSTAT_CHECKED)
-#include "record/checked_blocks.h"
-#endif
 
 namespace prnstat {
 
@@ -54,8 +51,6 @@ std::int64_t LiveBlocks() noexcept {
   auto* block = static_cast<std::byte*>(std::malloc(size));
   test_hooks::live += block != nullptr ? 1 : 0;
   return block;
-#elif defined(PRNSTAT_CHECKED)
-  return checked::AllocateTracked(size);
 #else
   return static_cast<std::byte*>(std::malloc(size));
 #endif
@@ -65,8 +60,6 @@ void ReleaseBlock(void* block) noexcept {
 #if defined(PRNSTAT_TESTING)
   test_hooks::live -= block != nullptr ? 1 : 0;
   std::free(block);
-#elif defined(PRNSTAT_CHECKED)
-  checked::ReleaseTracked(block);
 #else
   std::free(block);
 #endif

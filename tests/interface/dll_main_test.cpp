@@ -2,7 +2,7 @@
 // refuses a notification.
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
+#include "interface/module_entry.h"
 
 namespace prnstat {
 namespace {

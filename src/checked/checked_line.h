@@ -12,7 +12,7 @@ namespace prnstat::checked {
 
 // Sends one finished line (with its newline) to the debugger's output and,
 // when PRNSTAT_BREAK=1 asks for it and a debugger is attached, breaks into
-// it. Defined by the platform (interface/checked_output.cpp).
+// it. Defined in checked_output.cpp, for each platform.
 void EmitLine(const char* line) noexcept;
 
 class Line {

@@ -1,11 +1,11 @@
-#include "record/checked_blocks.h"
+#include "checked/checked_blocks.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 
+#include "checked/checked_line.h"
 #include "record/block_layout.h"
-#include "record/checked_line.h"
 
 namespace prnstat::checked {
 namespace {

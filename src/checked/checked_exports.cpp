@@ -1,15 +1,20 @@
-#include "interface/checked_exports.h"
+// The record exports of the checked DLL, in place of the shipped ones: each
+// checks what the host hands it, reports misuse in one line for the host's
+// debugger, and then does what the shipped export does, through the same
+// functions of the module.
+#include "checked/checked_exports.h"
 
 #include <atomic>
 #include <span>
 #include <string_view>
 
+#include "checked/checked_blocks.h"
+#include "checked/checked_line.h"
 #include "compose/create_record.h"
 #include "decode/hex_pair.h"
 #include "decode/status_packet.h"
 #include "decode/zkr_reply.h"
-#include "record/checked_blocks.h"
-#include "record/checked_line.h"
+#include "platform/stack_protect.h"
 #include "record/record_life_cycle.h"
 #include "record/refusal.h"
 
@@ -155,8 +160,6 @@ void DescribeRefusal(Line& line, const Refusal& note, std::span<const std::uint8
   }
 }
 
-}  // namespace
-
 std::int32_t CheckedCreate(StatusInfo** out, const void* reply, std::uint32_t replyLength,
                            std::uint32_t form) noexcept {
   // Counted as running until its line is sent, which is still inside it.
@@ -254,6 +257,8 @@ std::int32_t CheckedCopy(const StatusInfo* source, StatusInfo* destination) noex
   return result;
 }
 
+}  // namespace
+
 void ReportRecordsAtUnload() noexcept {
   const LiveRecords records = CurrentLiveRecords();
   if (records.count == 0) return;
@@ -269,3 +274,33 @@ void ReportRecordsAtUnload() noexcept {
 }
 
 }  // namespace prnstat::checked
+
+extern "C" {
+
+PRNSTAT_STACK_PROTECT std::int32_t PRNSTAT_CALL CreateStatusInfo(StatusInfo** out,
+                                                                 const void* reply,
+                                                                 std::uint32_t replyLength,
+                                                                 std::uint32_t /*reserved*/,
+                                                                 std::uint32_t form) noexcept {
+  return prnstat::checked::CheckedCreate(out, reply, replyLength, form);
+}
+
+std::int32_t PRNSTAT_CALL CloneStatusInfo(StatusInfo** out, const StatusInfo* source) noexcept {
+  return prnstat::checked::CheckedClone(out, source);
+}
+
+std::int32_t PRNSTAT_CALL DeleteStatusInfo(StatusInfo* record) noexcept {
+  return prnstat::checked::CheckedDelete(record);
+}
+
+std::int32_t PRNSTAT_CALL SetBaseInfo(std::uint32_t countA, std::uint32_t countB,
+                                      std::uint32_t countC) noexcept {
+  return prnstat::checked::CheckedSetBaseInfo(countA, countB, countC);
+}
+
+std::int32_t PRNSTAT_CALL CopyConsumeData(const StatusInfo* source,
+                                          StatusInfo* destination) noexcept {
+  return prnstat::checked::CheckedCopy(source, destination);
+}
+
+}  // extern "C"

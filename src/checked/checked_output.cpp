@@ -2,8 +2,8 @@
 // window (OutputDebugStringA), with a break into the debugger after each when
 // the environment has PRNSTAT_BREAK=1 and one is attached; elsewhere, to
 // standard error.
+#include "checked/checked_line.h"
 #include "platform/platform.h"
-#include "record/checked_line.h"
 
 #if !defined(_WIN32)
 #include <cstdio>

@@ -13,10 +13,6 @@
 // and lines are sent only after the lock is left.
 #pragma once
 
-#if !defined(PRNSTAT_CHECKED)
-#error "record/checked_blocks.h belongs to the checked build only"
-#endif
-
 #include <cstddef>
 #include <cstdint>
 
