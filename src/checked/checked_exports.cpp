@@ -160,6 +160,8 @@ void DescribeRefusal(Line& line, const Refusal& note, std::span<const std::uint8
   }
 }
 
+}  // namespace
+
 std::int32_t CheckedCreate(StatusInfo** out, const void* reply, std::uint32_t replyLength,
                            std::uint32_t form) noexcept {
   // Counted as running until its line is sent, which is still inside it.
@@ -256,8 +258,6 @@ std::int32_t CheckedCopy(const StatusInfo* source, StatusInfo* destination) noex
   if (!one) Leave(source, Use::kRead);
   return result;
 }
-
-}  // namespace
 
 void ReportRecordsAtUnload() noexcept {
   const LiveRecords records = CurrentLiveRecords();
