@@ -13,11 +13,11 @@ namespace {
 // One block of the registry or the quarantine. Kept apart from the block, so
 // that no host write before or after a record can reach the bookkeeping.
 struct Node {
-  Node* previous = nullptr;
-  Node* next = nullptr;
-  std::byte* block = nullptr;
-  std::uint32_t size = 0;  // without the guard bytes
-  ItemCounts counts{};     // as made
+  Node* previous = nullptr;    // live: the next newer; released: unused
+  Node* next = nullptr;        // live: the next older; released: the next newer
+  std::byte* block = nullptr;  // the record; kGuardSize guard bytes before and after it
+  std::uint32_t size = 0;      // without the guard bytes
+  ItemCounts counts{};         // as made
   std::uint32_t readers = 0;
   const char* reader = nullptr;  // the last call that began to read it
   const char* writer = nullptr;  // the call writing or releasing it
@@ -41,8 +41,11 @@ class SpinLock {
 SpinLock lock;
 Node* live = nullptr;  // newest first
 std::uint32_t liveCount = 0;
-Node* quarantine[kQuarantineSize] = {};
-std::uint32_t nextQuarantined = 0;
+// Released blocks, oldest first, kept until they hold more than
+// kQuarantineBytes together.
+Node* oldestReleased = nullptr;
+Node* newestReleased = nullptr;
+std::size_t releasedBytes = 0;
 
 class Held {
  public:
@@ -53,7 +56,7 @@ class Held {
 };
 
 bool Holds(const Node& node, const std::byte* address) noexcept {
-  return address >= node.block && address < node.block + node.size + kGuardSize;
+  return address >= node.block - kGuardSize && address < node.block + node.size + kGuardSize;
 }
 
 Node* FindLive(const std::byte* address) noexcept {
@@ -64,23 +67,45 @@ Node* FindLive(const std::byte* address) noexcept {
 }
 
 Node* FindReleased(const std::byte* address) noexcept {
-  for (Node* node : quarantine) {
-    if (node != nullptr && Holds(*node, address)) return node;
+  for (Node* node = oldestReleased; node != nullptr; node = node->next) {
+    if (Holds(*node, address)) return node;
   }
   return nullptr;
 }
 
 void FreeNode(Node* node) noexcept {
-  std::free(node->block);
+  std::free(node->block - kGuardSize);
   std::free(node);
 }
 
-// The first guard byte that is not kGuardFill, or kGuardSize.
-std::uint32_t FirstWrittenGuardByte(const Node& node) noexcept {
-  const auto* guard = reinterpret_cast<const std::uint8_t*>(node.block + node.size);
+// The first guard byte of a run of kGuardSize that is not kGuardFill, or
+// kGuardSize.
+std::uint32_t FirstWrittenGuardByte(const std::byte* guard) noexcept {
   std::uint32_t at = 0;
-  while (at < kGuardSize && guard[at] == kGuardFill) ++at;
+  while (at < kGuardSize && static_cast<std::uint8_t>(guard[at]) == kGuardFill) ++at;
   return at;
+}
+
+// The bytes written into the guard before (`before`) or after the block, as
+// a line puts them: ": bytes written past its end (byte 355, guard byte 2 of
+// 16, is 0x41, not 0xFD)"; false when that guard is whole.
+bool GuardWritten(const Node& node, bool before, Line& line) noexcept {
+  const std::byte* guard = before ? node.block - kGuardSize : node.block + node.size;
+  const std::uint32_t written = FirstWrittenGuardByte(guard);
+  if (written == kGuardSize) return false;
+  line.Text(before ? ": bytes written before its start (byte -"
+                   : ": bytes written past its end (byte ")
+      .Number(before ? kGuardSize - written : node.size + written)
+      .Text(", guard byte ")
+      .Number(written)
+      .Text(" of ")
+      .Number(kGuardSize)
+      .Text(", is ")
+      .Hex(static_cast<std::uint8_t>(guard[written]))
+      .Text(", not ")
+      .Hex(kGuardFill)
+      .Text(")");
+  return true;
 }
 
 // Names the first header field that is not what the record was made with.
@@ -126,6 +151,17 @@ bool HeaderAgrees(const Node& node, const StatusInfo& record, Line& line) noexce
   return true;
 }
 
+// Where `address`, within the block of `node` or its guard bytes, lies:
+// "16 bytes into record 0x...", or "4 bytes before record 0x...".
+Line& Within(Line& line, const Node& node, const std::byte* address) noexcept {
+  if (address < node.block) {
+    line.Number(static_cast<std::uint64_t>(node.block - address)).Text(" bytes before record ");
+  } else {
+    line.Number(static_cast<std::uint64_t>(address - node.block)).Text(" bytes into record ");
+  }
+  return line.Address(node.block);
+}
+
 bool Conflicts(const Node& node, Use use) noexcept {
   return node.writer != nullptr || (use != Use::kRead && node.readers != 0);
 }
@@ -142,10 +178,7 @@ Admission Check(const char* argument, const std::byte* address, Use use, const c
       line.Text(use == Use::kRelease ? " was released before (a record released twice)"
                                      : " was released before (a record used after its release)");
     } else if (released != nullptr) {
-      line.Text(" is not a record this module made: it lies ")
-          .Number(static_cast<std::uint64_t>(address - released->block))
-          .Text(" bytes into record ")
-          .Address(released->block)
+      Within(line.Text(" is not a record this module made: it lies "), *released, address)
           .Text(", released before");
     } else {
       line.Text(" is not a record this module made");
@@ -153,10 +186,7 @@ Admission Check(const char* argument, const std::byte* address, Use use, const c
     return Admission::kRefused;
   }
   if (node->block != address) {
-    line.Text(" is not a record this module made: it lies ")
-        .Number(static_cast<std::uint64_t>(address - node->block))
-        .Text(" bytes into record ")
-        .Address(node->block);
+    Within(line.Text(" is not a record this module made: it lies "), *node, address);
     return Admission::kRefused;
   }
   if (Conflicts(*node, use)) {
@@ -166,25 +196,12 @@ Admission Check(const char* argument, const std::byte* address, Use use, const c
     return Admission::kRefused;
   }
   Admission admission = Admission::kAdmitted;
-  const std::uint32_t written = FirstWrittenGuardByte(*node);
-  if (written != kGuardSize) {
-    const auto found = static_cast<std::uint8_t>(node->block[node->size + written]);
-    line.Text(": bytes written past its end (byte ")
-        .Number(node->size + written)
-        .Text(", guard byte ")
-        .Number(written)
-        .Text(" of ")
-        .Number(kGuardSize)
-        .Text(", is ")
-        .Hex(found)
-        .Text(", not ")
-        .Hex(kGuardFill)
-        .Text(")");
+  if (GuardWritten(*node, true, line) || GuardWritten(*node, false, line)) {
     if (use != Use::kRelease) return Admission::kRefused;
     admission = Admission::kDamagedRelease;
-  } else if (use != Use::kRelease &&
-             !HeaderAgrees(*node, *reinterpret_cast<const StatusInfo*>(address), line)) {
-    return Admission::kRefused;
+  } else if (!HeaderAgrees(*node, *reinterpret_cast<const StatusInfo*>(address), line)) {
+    if (use != Use::kRelease) return Admission::kRefused;
+    admission = Admission::kDamagedRelease;
   }
   if (use == Use::kRead) {
     ++node->readers;
@@ -198,15 +215,17 @@ Admission Check(const char* argument, const std::byte* address, Use use, const c
 }  // namespace
 
 std::byte* AllocateTracked(std::uint32_t size) noexcept {
-  const std::size_t total = std::size_t{size} + kGuardSize;
+  const std::size_t total = std::size_t{size} + 2 * kGuardSize;
   if (total < size) return nullptr;  // no room for the guard bytes on a 32-bit target
   auto* node = static_cast<Node*>(std::malloc(sizeof(Node)));
-  auto* block = static_cast<std::byte*>(std::malloc(total));
-  if (node == nullptr || block == nullptr) {
+  auto* guarded = static_cast<std::byte*>(std::malloc(total));
+  if (node == nullptr || guarded == nullptr) {
     std::free(node);
-    std::free(block);
+    std::free(guarded);
     return nullptr;
   }
+  std::byte* const block = guarded + kGuardSize;
+  std::memset(guarded, kGuardFill, kGuardSize);
   std::memset(block + size, kGuardFill, kGuardSize);
   *node = Node{};
   node->block = block;
@@ -232,11 +251,23 @@ void ReleaseTracked(void* block) noexcept {
     node->readers = 0;
     node->writer = nullptr;
     std::memset(node->block, kReleasedFill, node->size);
-    evicted = quarantine[nextQuarantined];
-    quarantine[nextQuarantined] = node;
-    nextQuarantined = (nextQuarantined + 1) % kQuarantineSize;
+    (newestReleased != nullptr ? newestReleased->next : oldestReleased) = node;
+    newestReleased = node;
+    releasedBytes += node->size;
+    // The oldest go back to the heap, a list of them freed below, unlocked.
+    while (releasedBytes > kQuarantineBytes && oldestReleased != node) {
+      Node* const oldest = oldestReleased;
+      oldestReleased = oldest->next;
+      releasedBytes -= oldest->size;
+      oldest->next = evicted;
+      evicted = oldest;
+    }
   }
-  if (evicted != nullptr) FreeNode(evicted);
+  while (evicted != nullptr) {
+    Node* const next = evicted->next;
+    FreeNode(evicted);
+    evicted = next;
+  }
 }
 
 void TakeShape(const StatusInfo& record) noexcept {
@@ -281,10 +312,13 @@ LiveRecords CurrentLiveRecords() noexcept {
 
 void EmptyQuarantine() noexcept {
   const Held held;
-  for (Node*& node : quarantine) {
-    if (node != nullptr) FreeNode(node);
-    node = nullptr;
+  while (oldestReleased != nullptr) {
+    Node* const next = oldestReleased->next;
+    FreeNode(oldestReleased);
+    oldestReleased = next;
   }
+  newestReleased = nullptr;
+  releasedBytes = 0;
 }
 
 }  // namespace prnstat::checked

@@ -2,15 +2,16 @@
 // it: the shipped module keeps no state per record at all.
 //
 // Why it exists: a host that misuses a record (releases it twice, uses it
-// after release, hands in a pointer the module never made, writes past its
-// end, hands one record to two calls at once) corrupts memory in a way that
-// shows up much later, somewhere else. To say so at the call that does it,
-// this build knows every record it made and keeps until release (a
-// registry of live blocks), keeps released blocks allocated and filled for a
-// while (a bounded quarantine) so that a second release or a late use finds
-// them, puts guard bytes after each block, and notes which calls are using
-// which record. One lock guards all of it; calls made on records are short,
-// and lines are sent only after the lock is left.
+// after release, hands in a pointer the module never made, writes before its
+// start or past its end, hands one record to two calls at once) corrupts
+// memory in a way that shows up much later, somewhere else. To say so at the
+// call that does it, this build knows every record it made and keeps until
+// release (a registry of live blocks), keeps released blocks allocated and
+// filled for a while (a quarantine of the last 1 MiB) so that a second
+// release or a late use finds them, puts guard bytes before and after each
+// block, and notes which calls are using which record. One lock guards all of
+// it; calls made on records are short, and lines are sent only after the lock
+// is left.
 #pragma once
 
 #include <cstddef>
@@ -20,10 +21,11 @@
 
 namespace prnstat::checked {
 
-inline constexpr std::uint32_t kGuardSize = 16;       // bytes after each block
-inline constexpr std::uint8_t kGuardFill = 0xFD;      // what they hold
-inline constexpr std::uint8_t kReleasedFill = 0xDD;   // a released block's bytes
-inline constexpr std::uint32_t kQuarantineSize = 64;  // released blocks kept
+inline constexpr std::uint32_t kGuardSize = 16;      // bytes before and after each block
+inline constexpr std::uint8_t kGuardFill = 0xFD;     // what they hold
+inline constexpr std::uint8_t kReleasedFill = 0xDD;  // a released block's bytes
+// Released blocks are kept, filled, until those kept hold more than this.
+inline constexpr std::size_t kQuarantineBytes = std::size_t{1} << 20;
 inline constexpr std::uint32_t kAddressesAtUnload = 4;
 
 // The block allocator of the checked build (record/block_memory.cpp): a block
@@ -42,15 +44,15 @@ enum class Use : std::uint8_t { kRead, kWrite, kRelease };
 enum class Admission : std::uint8_t {
   kAdmitted,       // a whole live record, now marked in use by the call
   kRefused,        // reported; not marked
-  kDamagedRelease  // a release of a record whose guard bytes were written: reported, marked
+  kDamagedRelease  // a release of a record whose guard bytes or header were written:
+                   // reported, marked
 };
 
 // Checks the record `call` was handed as `argument` and, unless refused,
 // marks it in use until Leave (or, for a release, until ReleaseTracked).
 // Reports one line for what it finds wrong: null, released, not a record of
-// this module, in use by another call, bytes written past its end, or (for
-// reads and writes) a header whose size, counts or area pointers are not
-// those it was made with.
+// this module, in use by another call, bytes written past its end, or a
+// header whose size, counts or area pointers are not those it was made with.
 Admission Enter(const char* call, const char* argument, const StatusInfo* record, Use use) noexcept;
 void Leave(const StatusInfo* record, Use use) noexcept;
 

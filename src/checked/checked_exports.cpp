@@ -220,7 +220,9 @@ std::int32_t CheckedSetBaseInfo(std::uint32_t countA, std::uint32_t countB,
   const std::uint32_t running = createsRunning.load();
   if (running != 0) {
     Line line{kSetBaseInfo};
-    line.Text("called while ").Number(running).Text(" CreateStatusInfo call runs: counts ");
+    line.Text("called while ")
+        .Count(running, "CreateStatusInfo call runs", "CreateStatusInfo calls run")
+        .Text(": counts ");
     Counts(line, {countA, countB, countC}).Text(" not taken, ");
     Counts(line, CurrentBaseInfo()).Text(" stay");
     line.Send();
@@ -263,7 +265,9 @@ void ReportRecordsAtUnload() noexcept {
   const LiveRecords records = CurrentLiveRecords();
   if (records.count == 0) return;
   Line line{"unload"};
-  line.Text("module unloaded with ").Number(records.count).Text(" records still alive:");
+  line.Text("module unloaded with ")
+      .Count(records.count, "record", "records")
+      .Text(" still alive:");
   std::uint32_t shown = 0;
   for (const void* address : records.first) {
     if (shown == records.count) break;

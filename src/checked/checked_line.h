@@ -33,6 +33,10 @@ class Line {
     while (count != 0) Put(digits[--count]);
     return *this;
   }
+  // A count with its noun as a person writes it: "1 record", "5 records".
+  Line& Count(std::uint64_t value, std::string_view one, std::string_view many) noexcept {
+    return Number(value).Text(" ").Text(value == 1 ? one : many);
+  }
   // 0x and at least `width` upper-case hexadecimal digits.
   Line& Hex(std::uint64_t value, int width = 2) noexcept {
     Text("0x");

@@ -54,7 +54,6 @@ std::string At(const void* address) {
 constexpr const char* kChildVariable = "PRNSTAT_MISUSE_CHILD";
 constexpr std::string_view kStartLine = "prnstat-test: start";
 constexpr std::string_view kExpectLine = "prnstat-test: expect ";
-constexpr const char* kBreakLine = "prnstat-test: break";
 
 bool InChild() {
   return GetEnvironmentVariableA(kChildVariable, nullptr, 0) != 0;
@@ -69,9 +68,9 @@ std::vector<std::string> RunCurrentTestInChild(std::vector<std::string> environm
   GetModuleFileNameA(nullptr, program, MAX_PATH);
   const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
   environment.push_back(std::string(kChildVariable) + "=1");
-  const MonitoredRun run = RunWithDebugMonitor(std::string("\"") + program + "\" --gtest_filter=" +
-                                                   test.test_suite_name() + "." + test.name(),
-                                               environment);
+  const std::string command = std::string("\"") + program +
+                              "\" --gtest_filter=" + test.test_suite_name() + "." + test.name();
+  const MonitoredRun run = RunWithDebugMonitor(command, environment);
   EXPECT_TRUE(run.started);
   exitCode = run.exitCode;
   std::vector<std::string> seen;
@@ -84,10 +83,10 @@ std::vector<std::string> RunCurrentTestInChild(std::vector<std::string> environm
 }
 
 // A debugger attached to the child, as far as the module can tell: the flag
-// IsDebuggerPresent reads is set, and a vectored handler takes what a
-// debugger is sent, in order: each debug string (a debugger receives it as
-// an event, not through the shared buffer, which Wine then leaves alone) and
-// each break, which it notes as kBreakLine and steps over.
+// IsDebuggerPresent reads is set, and a vectored handler takes each break, as
+// a debugger would, counts it and steps over it. The lines still reach the
+// monitor: a handler that takes a debug string as a debugger does, and lets
+// the sender go on, ends the process under Wine's WoW64.
 class StandInDebugger {
  public:
   // The process environment block, from the thread's own block (fs:0x30).
@@ -97,8 +96,8 @@ class StandInDebugger {
     return peb;
   }
 
-  StandInDebugger() : handler_(AddVectoredExceptionHandler(1, &OnEvent)) {
-    events.clear();
+  StandInDebugger() : handler_(AddVectoredExceptionHandler(1, &OnBreak)) {
+    breaks = 0;
     Peb()->BeingDebugged = TRUE;
   }
   ~StandInDebugger() {
@@ -108,24 +107,21 @@ class StandInDebugger {
   StandInDebugger(const StandInDebugger&) = delete;
   StandInDebugger& operator=(const StandInDebugger&) = delete;
 
-  // What it was sent so far.
-  const std::vector<std::string>& Events() const { return events; }
+  // The breaks it took so far.
+  int Breaks() const { return breaks; }
 
  private:
-  static LONG CALLBACK OnEvent(EXCEPTION_POINTERS* exception) {
-    const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
-    if (record.ExceptionCode == DBG_PRINTEXCEPTION_C && record.NumberParameters >= 2) {
-      events.emplace_back(reinterpret_cast<const char*>(record.ExceptionInformation[1]));
-      return EXCEPTION_CONTINUE_EXECUTION;
+  static LONG CALLBACK OnBreak(EXCEPTION_POINTERS* exception) {
+    if (exception->ExceptionRecord->ExceptionCode != EXCEPTION_BREAKPOINT) {
+      return EXCEPTION_CONTINUE_SEARCH;
     }
-    if (record.ExceptionCode != EXCEPTION_BREAKPOINT) return EXCEPTION_CONTINUE_SEARCH;
-    events.emplace_back(kBreakLine);
+    ++breaks;
     CONTEXT& context = *exception->ContextRecord;
     if (*reinterpret_cast<const std::uint8_t*>(context.Eip) == 0xCC) ++context.Eip;
     return EXCEPTION_CONTINUE_EXECUTION;
   }
 
-  static inline std::vector<std::string> events;
+  static inline int breaks = 0;
   PVOID handler_;
 };
 
@@ -309,6 +305,17 @@ const MisuseRow kRows[] = {
                      "prnstat: DeleteStatusInfo: record " + At(record) +
                          " was released before (a record released twice)"};
      }},
+    {"ReleasedTwiceAfterManyOthers", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       // 200 records made and released since (70 KB): more than a quarantine
+       // counted in blocks would keep, well within one counted in bytes.
+       StatusInfo* record = t.MakeUnowned();
+       t.dll.DeleteStatusInfo(record);
+       for (int i = 0; i < 200; ++i) t.dll.DeleteStatusInfo(t.MakeUnowned());
+       return Misuse{t.dll.DeleteStatusInfo(record),
+                     "prnstat: DeleteStatusInfo: record " + At(record) +
+                         " was released before (a record released twice)"};
+     }},
     {"ClonedAfterRelease", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        StatusInfo* record = t.MakeUnowned();
@@ -369,6 +376,36 @@ const MisuseRow kRows[] = {
      [](CheckedModuleTest& t) {
        return Misuse{t.dll.DeleteStatusInfo(nullptr), "prnstat: DeleteStatusInfo: record is null"};
      }},
+    {"WrittenBeforeItsStartThenCloned", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = t.Make();
+       auto* const before = reinterpret_cast<unsigned char*>(record) - 4;
+       std::memset(before, 'A', 4);
+       StatusInfo* copy = nullptr;
+       const std::int32_t result = t.dll.CloneStatusInfo(&copy, record);
+       std::memset(before, 0xFD, 4);
+       return Misuse{result, "prnstat: CloneStatusInfo: source " + At(record) +
+                                 ": bytes written before its start (byte -4, guard byte 12 of "
+                                 "16, is 0x41, not 0xFD)"};
+     }},
+    {"WrittenBeforeItsStartThenReleased", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = t.MakeUnowned();
+       reinterpret_cast<unsigned char*>(record)[-16] = 0;
+       return Misuse{t.dll.DeleteStatusInfo(record),
+                     "prnstat: DeleteStatusInfo: record " + At(record) +
+                         ": bytes written before its start (byte -16, guard byte 0 of 16, is "
+                         "0x00, not 0xFD)"};
+     }},
+    {"PointerIntoTheGuardBeforeARecord", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = t.Make();
+       auto* const before = reinterpret_cast<StatusInfo*>(reinterpret_cast<char*>(record) - 8);
+       return Misuse{t.dll.DeleteStatusInfo(before),
+                     "prnstat: DeleteStatusInfo: record " + At(before) +
+                         " is not a record this module made: it lies 8 bytes before record " +
+                         At(record)};
+     }},
     {"WrittenPastItsEndThenCloned", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        StatusInfo* record = t.Make();
@@ -410,6 +447,15 @@ const MisuseRow kRows[] = {
        return Misuse{result, "prnstat: CloneStatusInfo: source " + At(record) +
                                  ": header field infoSize is 357, not 353 as the record was made "
                                  "(size 353, counts 4, 1, 6)"};
+     }},
+    {"ReleasedWithItsHeaderChanged", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = t.MakeUnowned();
+       record->countA = 3;
+       return Misuse{t.dll.DeleteStatusInfo(record),
+                     "prnstat: DeleteStatusInfo: record " + At(record) +
+                         ": header field countA is 3, not 4 as the record was made "
+                         "(size 353, counts 4, 1, 6)"};
      }},
     {"CountChanged", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
@@ -603,6 +649,13 @@ const MisuseRow kRows[] = {
        return Misuse{t.dll.CreateStatusInfo(&record, nullptr, 245, 0, PRNSTAT_FORM_ZKR),
                      "prnstat: CreateStatusInfo: ERR_BAD_PARAM: reply is null"};
      }},
+    {"OneRecordAliveAtUnload", RESULT_OK,
+     [](CheckedModuleTest& t) {
+       StatusInfo* alive = t.MakeUnowned();
+       t.Unload();
+       return Misuse{RESULT_OK,
+                     "prnstat: unload: module unloaded with 1 record still alive: " + At(alive)};
+     }},
     {"RecordsAliveAtUnload", RESULT_OK,
      [](CheckedModuleTest& t) {
        std::vector<StatusInfo*> alive;
@@ -615,40 +668,80 @@ const MisuseRow kRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Misuse, CheckedModuleTest, ::testing::ValuesIn(kRows), CaseName{});
 
-// PRNSTAT_BREAK=1: the module breaks into an attached debugger right after
-// the line (the rows above, without it, see no break); with no debugger
-// attached it does not break.
-class CheckedModuleBreakTest : public CheckedModuleTest {};
+// PRNSTAT_BREAK=1 in the host's environment: the module breaks into an
+// attached debugger right after each line; with another value, or none, or
+// no debugger attached, it does not break (the misuse rows above run without
+// it). Each case runs in a child, under a debugger of this program or only
+// the monitor, which makes one misusing call and then sends a last line of
+// its own: a break with no debugger to take it ends the child before that
+// line.
+struct BreakCase {
+  const char* name;
+  const char* setting;  // PRNSTAT_BREAK=..., or null for none
+  bool debugger;        // a debugger attached
+  bool breaks;          // the module breaks after its line
+};
 
-TEST_F(CheckedModuleBreakTest, BreaksIntoTheAttachedDebuggerAfterTheLine) {
+const BreakCase kBreakCases[] = {
+    {"SetTo1WithADebugger", "PRNSTAT_BREAK=1", true, true},
+    {"SetTo1WithoutADebugger", "PRNSTAT_BREAK=1", false, false},
+    {"SetTo0WithADebugger", "PRNSTAT_BREAK=0", true, false},
+    {"SetTo10WithADebugger", "PRNSTAT_BREAK=10", true, false},
+    {"SetToYesWithADebugger", "PRNSTAT_BREAK=yes", true, false},
+    {"UnsetWithADebugger", nullptr, true, false},
+};
+
+constexpr const char* kBreakLine = "prnstat-test: the debugger took a break";
+constexpr const char* kDoneLine = "prnstat-test: done";
+
+// Wine's WoW64 mode cannot take a 32-bit process past a break with no real
+// debugger attached: the process ends at the break. Elsewhere (Windows, Wine
+// with its 32-bit loader) the stand-in debugger steps over it.
+bool BreakEndsTheProcess() {
+  BOOL wow64 = FALSE;
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr &&
+         IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+class CheckedModuleBreakTest : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(CheckedModuleBreakTest, BreaksOnlyWhenAskedAndADebuggerIsAttached) {
+  const BreakCase& test = GetParam();
   if (!InChild()) {
+    std::vector<std::string> environment;
+    if (test.setting != nullptr) environment.emplace_back(test.setting);
     unsigned long exitCode = 1;
-    const std::vector<std::string> seen = RunCurrentTestInChild({"PRNSTAT_BREAK=1"}, exitCode);
+    const std::vector<std::string> seen = RunCurrentTestInChild(environment, exitCode);
+    std::vector<std::string> expected = {"prnstat: DeleteStatusInfo: record is null"};
+    if (test.breaks && BreakEndsTheProcess()) {
+      EXPECT_EQ(seen, expected) << "the child ends at the break, right after the line";
+      return;
+    }
+    if (test.breaks) expected.emplace_back(kBreakLine);
+    expected.emplace_back(kDoneLine);
+    EXPECT_EQ(seen, expected) << "the child's lines after its start";
     EXPECT_EQ(exitCode, 0u) << "the child failed (its output is above)";
-    EXPECT_EQ(seen, std::vector<std::string>{}) << "the debugger took every line";
     return;
   }
+  const LoadedModule module(PRNSTAT_MODULE_PATH);
+  ASSERT_TRUE(module.Loaded()) << PRNSTAT_MODULE_PATH << ": " << module.Error();
+  Exports dll;
+  ASSERT_EQ(FindExports(module, dll), "");
   OutputDebugStringA(std::string(kStartLine).c_str());
-  const StandInDebugger debugger;
-  const std::int32_t result = dll.DeleteStatusInfo(nullptr);
-  EXPECT_EQ(result, ERR_BAD_PARAM);
-  EXPECT_EQ(debugger.Events(),
-            (std::vector<std::string>{"prnstat: DeleteStatusInfo: record is null\n", kBreakLine}));
+  int breaks = 0;
+  {
+    std::optional<StandInDebugger> debugger;
+    if (test.debugger) debugger.emplace();
+    EXPECT_EQ(dll.DeleteStatusInfo(nullptr), ERR_BAD_PARAM);
+    if (debugger) breaks = debugger->Breaks();
+  }
+  for (int i = 0; i < breaks; ++i) OutputDebugStringA(kBreakLine);
+  OutputDebugStringA(kDoneLine);
 }
 
-TEST(CheckedModuleWithoutDebuggerTest, DoesNotBreakWithPrnstatBreak) {
-  if (InChild()) GTEST_SKIP() << "run without a debugger only";
-  SetEnvironmentVariableA("PRNSTAT_BREAK", "1");
-  {
-    const LoadedModule module(PRNSTAT_MODULE_PATH);
-    ASSERT_TRUE(module.Loaded()) << PRNSTAT_MODULE_PATH << ": " << module.Error();
-    Exports dll;
-    ASSERT_EQ(FindExports(module, dll), "");
-    // A break with no debugger would end the process.
-    EXPECT_EQ(dll.DeleteStatusInfo(nullptr), ERR_BAD_PARAM);
-  }
-  SetEnvironmentVariableA("PRNSTAT_BREAK", nullptr);
-}
+INSTANTIATE_TEST_SUITE_P(Break, CheckedModuleBreakTest, ::testing::ValuesIn(kBreakCases),
+                         CaseName{});
 
 }  // namespace
 }  // namespace prnstat::test
