@@ -166,7 +166,7 @@ std::int32_t CheckedCreate(StatusInfo** out, const void* reply, std::uint32_t re
                            std::uint32_t form) noexcept {
   // Counted as running until its line is sent, which is still inside it.
   createsRunning.fetch_add(1);
-  const Refusal refusal = CreateRecord<Refusal>(out, reply, replyLength, form);
+  const auto refusal = CreateRecord<Refusal>(out, reply, replyLength, form);
   if (!refusal.Refused()) {
     TakeShape(**out);
     createsRunning.fetch_sub(1);

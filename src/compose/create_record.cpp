@@ -29,7 +29,7 @@ template <RecordOutcome Outcome>
     return Report<Outcome>({.result = ERR_BAD_PARAM});
   }
   StatusInfo* record = nullptr;
-  const Outcome made = NewRecordBlock<Outcome>(CurrentBaseInfo(), &record);
+  const auto made = NewRecordBlock<Outcome>(CurrentBaseInfo(), &record);
   if (ResultOf(made) != RESULT_OK) {
     return made;
   }

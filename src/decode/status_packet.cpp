@@ -145,7 +145,7 @@ PRNSTAT_STACK_PROTECT Outcome ReadPacketStatus(StatusInfo& record,
     return Report<Outcome>(
         {.result = ERR_BAD_SIZE, .check = RefusalCheck::kReplyTooShort, .length = kPacketLength});
   }
-  if (const Outcome signature = CheckSignature<Outcome>(reply); ResultOf(signature) != RESULT_OK) {
+  if (const auto signature = CheckSignature<Outcome>(reply); ResultOf(signature) != RESULT_OK) {
     return signature;
   }
   const std::optional<PacketAreas> areas = PacketAreas::Of(record);

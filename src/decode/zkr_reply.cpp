@@ -247,7 +247,7 @@ Outcome DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noe
 template <RecordOutcome Outcome>
 Outcome ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept {
   ZkrBlock block;
-  const Outcome decoded = DecodeZkrBlock<Outcome>(block, reply);
+  const auto decoded = DecodeZkrBlock<Outcome>(block, reply);
   if (ResultOf(decoded) != RESULT_OK) {
     return decoded;
   }
