@@ -175,7 +175,8 @@ Admission Check(const char* argument, const std::byte* address, Use use, const c
   if (node == nullptr) {
     const Node* released = FindReleased(address);
     if (released != nullptr && released->block == address) {
-      line.Text(use == Use::kRelease ? " was released before (a record released twice)"
+      line.Kind(use == Use::kRelease ? LineKind::kReleasedTwice : LineKind::kUsedAfterRelease)
+          .Text(use == Use::kRelease ? " was released before (a record released twice)"
                                      : " was released before (a record used after its release)");
     } else if (released != nullptr) {
       Within(line.Text(" is not a record this module made: it lies "), *released, address)
@@ -190,16 +191,19 @@ Admission Check(const char* argument, const std::byte* address, Use use, const c
     return Admission::kRefused;
   }
   if (Conflicts(*node, use)) {
-    line.Text(" is in use by ")
+    line.Kind(LineKind::kInUse)
+        .Text(" is in use by ")
         .Text(node->writer != nullptr ? node->writer : node->reader)
         .Text(" at the same time (a record handed to two calls at once)");
     return Admission::kRefused;
   }
   Admission admission = Admission::kAdmitted;
-  if (GuardWritten(*node, true, line) || GuardWritten(*node, false, line)) {
+  if (GuardWritten(*node, true, line.Kind(LineKind::kWrittenOutside)) ||
+      GuardWritten(*node, false, line)) {
     if (use != Use::kRelease) return Admission::kRefused;
     admission = Admission::kDamagedRelease;
-  } else if (!HeaderAgrees(*node, *reinterpret_cast<const StatusInfo*>(address), line)) {
+  } else if (!HeaderAgrees(*node, *reinterpret_cast<const StatusInfo*>(address),
+                           line.Kind(LineKind::kHeaderChanged))) {
     if (use != Use::kRelease) return Admission::kRefused;
     admission = Admission::kDamagedRelease;
   }
@@ -278,9 +282,9 @@ void TakeShape(const StatusInfo& record) noexcept {
 
 Admission Enter(const char* call, const char* argument, const StatusInfo* record,
                 Use use) noexcept {
-  Line line{call};
+  Line line{LineKind::kNotARecord, call};
   if (record == nullptr) {
-    line.Text(argument).Text(" is null").Send();
+    line.Kind(LineKind::kNullArgument).Text(argument).Text(" is null").Send();
     return Admission::kRefused;
   }
   const Admission admission =

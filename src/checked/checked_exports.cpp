@@ -172,12 +172,14 @@ std::int32_t CheckedCreate(StatusInfo** out, const void* reply, std::uint32_t re
     createsRunning.fetch_sub(1);
     return refusal.result;
   }
-  Line line{kCreate};
+  Line line{LineKind::kReplyRefused, kCreate};
   line.Text(ResultName(refusal.result)).Text(": ");
   if (out == nullptr) {
-    line.Text("out is null");
+    line.Kind(LineKind::kNullArgument).Text("out is null");
   } else if (reply == nullptr) {
-    line.Text("reply is null");
+    line.Kind(LineKind::kNullArgument).Text("reply is null");
+  } else if (refusal.result == ERR_NO_MEMORY) {
+    line.Kind(LineKind::kCallFailed).Text(ResultMeaning(refusal.result));
   } else {
     DescribeRefusal(line, refusal, {static_cast<const std::uint8_t*>(reply), replyLength}, form);
   }
@@ -188,7 +190,7 @@ std::int32_t CheckedCreate(StatusInfo** out, const void* reply, std::uint32_t re
 
 std::int32_t CheckedClone(StatusInfo** out, const StatusInfo* source) noexcept {
   if (out == nullptr) {
-    Line{kClone}.Text("out is null").Send();
+    Line{LineKind::kNullArgument, kClone}.Text("out is null").Send();
     return ERR_BAD_PARAM;
   }
   if (Enter(kClone, "source", source, Use::kRead) != Admission::kAdmitted) {
@@ -199,7 +201,11 @@ std::int32_t CheckedClone(StatusInfo** out, const StatusInfo* source) noexcept {
   if (result == RESULT_OK) {
     TakeShape(**out);
   } else {
-    Line{kClone}.Text(ResultName(result)).Text(": ").Text(ResultMeaning(result)).Send();
+    Line{LineKind::kCallFailed, kClone}
+        .Text(ResultName(result))
+        .Text(": ")
+        .Text(ResultMeaning(result))
+        .Send();
   }
   return result;
 }
@@ -219,7 +225,7 @@ std::int32_t CheckedSetBaseInfo(std::uint32_t countA, std::uint32_t countB,
                                 std::uint32_t countC) noexcept {
   const std::uint32_t running = createsRunning.load();
   if (running != 0) {
-    Line line{kSetBaseInfo};
+    Line line{LineKind::kCountsWhileCreating, kSetBaseInfo};
     line.Text("called while ")
         .Count(running, "CreateStatusInfo call runs", "CreateStatusInfo calls run")
         .Text(": counts ");
@@ -242,7 +248,7 @@ std::int32_t CheckedCopy(const StatusInfo* source, StatusInfo* destination) noex
   }
   const std::int32_t result = CopyConsumables(source, destination);
   if (result == ERR_BAD_SIZE) {
-    Line line{kCopy};
+    Line line{LineKind::kShapesDiffer, kCopy};
     line.Text("source ")
         .Address(source)
         .Text(" (")
@@ -264,7 +270,7 @@ std::int32_t CheckedCopy(const StatusInfo* source, StatusInfo* destination) noex
 void ReportRecordsAtUnload() noexcept {
   const LiveRecords records = CurrentLiveRecords();
   if (records.count == 0) return;
-  Line line{"unload"};
+  Line line{LineKind::kAliveAtUnload, "unload"};
   line.Text("module unloaded with ")
       .Count(records.count, "record", "records")
       .Text(" still alive:");

@@ -1,12 +1,15 @@
-// The checked build's messages: one line each, "prnstat: " and the export's
-// name first, built in a fixed buffer (no allocation, no formatting library)
-// and handed to the platform's debugger output.
+// The checked build's messages: one line each, "prnstat: ", the line's ID in
+// square brackets (line_kinds.h) and the export's name first, built in fixed
+// buffers (no allocation, no formatting library) and handed to the
+// platform's debugger output.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "checked/line_kinds.h"
 
 namespace prnstat::checked {
 
@@ -17,7 +20,14 @@ void EmitLine(const char* line) noexcept;
 
 class Line {
  public:
-  explicit Line(std::string_view call) noexcept { Text("prnstat: ").Text(call).Text(": "); }
+  // A line about `call` (an export, or "unload"), of the kind its text is
+  // about; Kind changes that as the text is found.
+  Line(LineKind kind, std::string_view call) noexcept : kind_(kind), call_(call) {}
+
+  Line& Kind(LineKind kind) noexcept {
+    kind_ = kind;
+    return *this;
+  }
 
   Line& Text(std::string_view text) noexcept {
     for (const char c : text) Put(c);
@@ -57,19 +67,35 @@ class Line {
     }
     return Hex(byte);
   }
-  // Adds the newline and sends the line.
+  // "prnstat: [ID] call: " and the text, with its newline, sent; at most 510
+  // characters before the newline.
   void Send() noexcept {
-    text_[length_] = '\n';
-    text_[length_ + 1] = '\0';
-    EmitLine(text_.data());
+    std::array<char, 512> line{};
+    std::size_t length = 0;
+    const auto put = [&](std::string_view text) {
+      for (const char c : text) {
+        if (length + 2 < line.size()) line[length++] = c;
+      }
+    };
+    put("prnstat: [");
+    put(IdOf(kind_));
+    put("] ");
+    put(call_);
+    put(": ");
+    put({text_.data(), length_});
+    line[length] = '\n';
+    line[length + 1] = '\0';
+    EmitLine(line.data());
   }
 
  private:
   Line& Put(char c) noexcept {
-    if (length_ + 2 < text_.size()) text_[length_++] = c;
+    if (length_ < text_.size()) text_[length_++] = c;
     return *this;
   }
 
+  LineKind kind_;
+  std::string_view call_;
   std::array<char, 512> text_{};
   std::size_t length_ = 0;
 };

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,6 +126,29 @@ class StandInDebugger {
   PVOID handler_;
 };
 
+// What a test holds a line of the module to: its ID, the call, and the
+// numbers and addresses it carries, in order; not the words between them.
+// Other lines stay as they are.
+std::string Gist(const std::string& line) {
+  static const std::regex head(R"(^prnstat: (\[[a-z-]+\]) (\w+): )");
+  static const std::regex number(R"(0x[0-9A-F]+|-?[0-9]+)");
+  std::smatch match;
+  if (!std::regex_search(line, match, head)) return line;
+  std::string gist = match[1].str() + " " + match[2].str() + ":";
+  const std::string rest = match.suffix();
+  for (auto it = std::sregex_iterator(rest.begin(), rest.end(), number);
+       it != std::sregex_iterator(); ++it) {
+    gist += " " + it->str();
+  }
+  return gist;
+}
+
+std::vector<std::string> Gists(const std::vector<std::string>& lines) {
+  std::vector<std::string> gists;
+  for (const std::string& line : lines) gists.push_back(Gist(line));
+  return gists;
+}
+
 // What the monitor saw, against the lines the child said it expects, sent
 // last; `between` are lines expected after the first of them.
 void ExpectTheLinesTheChildExpects(std::vector<std::string> seen,
@@ -136,7 +160,8 @@ void ExpectTheLinesTheChildExpects(std::vector<std::string> seen,
   }
   ASSERT_FALSE(expected.empty()) << "the child's lines do not end with those it expects";
   expected.insert(expected.begin() + 1, between.begin(), between.end());
-  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(Gists(seen), Gists(expected))
+      << "the lines themselves: " << ::testing::PrintToString(seen);
 }
 
 std::uint32_t Length(const Bytes& reply) {
@@ -282,16 +307,17 @@ Bytes ZkrWith(std::size_t at, char c) {
 // CreateStatusInfo refusing a ZKR reply with a non-hexadecimal digit in its
 // first run, and the line it sends for it.
 Misuse RefuseNonHexDigitInFirstRun(CheckedModuleTest& t) {
-  return t.Create(ZkrWith(19, 'G'), PRNSTAT_FORM_ZKR,
-                  "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 19 is 'G', not a hexadecimal "
-                  "digit (pair 1 of the first run)");
+  return t.Create(
+      ZkrWith(19, 'G'), PRNSTAT_FORM_ZKR,
+      "prnstat: [reply-refused] CreateStatusInfo: ERR_BAD_REPLY: byte 19 is 'G', not a hexadecimal "
+      "digit (pair 1 of the first run)");
 }
 
 constexpr std::uint32_t kRecordSize = 353;  // counts 4, 1, 6
 
 // CopyConsumeData's line for records of 353 bytes (4, 1, 6) and 285 (0, 0, 0).
 std::string ShapeLine(const StatusInfo* source, const StatusInfo* destination) {
-  return "prnstat: CopyConsumeData: source " + At(source) +
+  return "prnstat: [shapes-differ] CopyConsumeData: source " + At(source) +
          " (353 bytes, counts (4, 1, 6)) and destination " + At(destination) +
          " (285 bytes, counts (0, 0, 0)) differ in shape: ERR_BAD_SIZE, nothing written";
 }
@@ -302,7 +328,7 @@ const MisuseRow kRows[] = {
        StatusInfo* record = t.MakeUnowned();
        t.dll.DeleteStatusInfo(record);
        return Misuse{t.dll.DeleteStatusInfo(record),
-                     "prnstat: DeleteStatusInfo: record " + At(record) +
+                     "prnstat: [released-twice] DeleteStatusInfo: record " + At(record) +
                          " was released before (a record released twice)"};
      }},
     {"ReleasedTwiceAfterManyOthers", ERR_BAD_PARAM,
@@ -313,7 +339,7 @@ const MisuseRow kRows[] = {
        t.dll.DeleteStatusInfo(record);
        for (int i = 0; i < 200; ++i) t.dll.DeleteStatusInfo(t.MakeUnowned());
        return Misuse{t.dll.DeleteStatusInfo(record),
-                     "prnstat: DeleteStatusInfo: record " + At(record) +
+                     "prnstat: [released-twice] DeleteStatusInfo: record " + At(record) +
                          " was released before (a record released twice)"};
      }},
     {"ClonedAfterRelease", ERR_BAD_PARAM,
@@ -322,7 +348,7 @@ const MisuseRow kRows[] = {
        t.dll.DeleteStatusInfo(record);
        StatusInfo* copy = nullptr;
        return Misuse{t.dll.CloneStatusInfo(&copy, record),
-                     "prnstat: CloneStatusInfo: source " + At(record) +
+                     "prnstat: [used-after-release] CloneStatusInfo: source " + At(record) +
                          " was released before (a record used after its release)"};
      }},
     {"CopiedFromAfterRelease", ERR_BAD_PARAM,
@@ -331,7 +357,7 @@ const MisuseRow kRows[] = {
        StatusInfo* destination = t.Make();
        t.dll.DeleteStatusInfo(record);
        return Misuse{t.dll.CopyConsumeData(record, destination),
-                     "prnstat: CopyConsumeData: source " + At(record) +
+                     "prnstat: [used-after-release] CopyConsumeData: source " + At(record) +
                          " was released before (a record used after its release)"};
      }},
     {"CopiedIntoAfterRelease", ERR_BAD_PARAM,
@@ -340,15 +366,15 @@ const MisuseRow kRows[] = {
        StatusInfo* record = t.MakeUnowned();
        t.dll.DeleteStatusInfo(record);
        return Misuse{t.dll.CopyConsumeData(source, record),
-                     "prnstat: CopyConsumeData: destination " + At(record) +
+                     "prnstat: [used-after-release] CopyConsumeData: destination " + At(record) +
                          " was released before (a record used after its release)"};
      }},
     {"StackAddressReleased", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        StatusInfo onStack{};
-       return Misuse{t.dll.DeleteStatusInfo(&onStack), "prnstat: DeleteStatusInfo: record " +
-                                                           At(&onStack) +
-                                                           " is not a record this module made"};
+       return Misuse{t.dll.DeleteStatusInfo(&onStack),
+                     "prnstat: [not-a-record] DeleteStatusInfo: record " + At(&onStack) +
+                         " is not a record this module made"};
      }},
     {"HeapCopyOfARecordCloned", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
@@ -357,9 +383,9 @@ const MisuseRow kRows[] = {
        void* block = std::malloc(record->infoSize);
        std::memcpy(block, record, record->infoSize);
        StatusInfo* copy = nullptr;
-       Misuse misuse{
-           t.dll.CloneStatusInfo(&copy, static_cast<StatusInfo*>(block)),
-           "prnstat: CloneStatusInfo: source " + At(block) + " is not a record this module made"};
+       Misuse misuse{t.dll.CloneStatusInfo(&copy, static_cast<StatusInfo*>(block)),
+                     "prnstat: [not-a-record] CloneStatusInfo: source " + At(block) +
+                         " is not a record this module made"};
        std::free(block);
        return misuse;
      }},
@@ -368,13 +394,14 @@ const MisuseRow kRows[] = {
        StatusInfo* record = t.Make();
        auto* inside = reinterpret_cast<StatusInfo*>(reinterpret_cast<char*>(record) + 16);
        return Misuse{t.dll.DeleteStatusInfo(inside),
-                     "prnstat: DeleteStatusInfo: record " + At(inside) +
+                     "prnstat: [not-a-record] DeleteStatusInfo: record " + At(inside) +
                          " is not a record this module made: it lies 16 bytes into record " +
                          At(record)};
      }},
     {"NullReleased", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
-       return Misuse{t.dll.DeleteStatusInfo(nullptr), "prnstat: DeleteStatusInfo: record is null"};
+       return Misuse{t.dll.DeleteStatusInfo(nullptr),
+                     "prnstat: [null-argument] DeleteStatusInfo: record is null"};
      }},
     {"WrittenBeforeItsStartThenCloned", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
@@ -384,7 +411,7 @@ const MisuseRow kRows[] = {
        StatusInfo* copy = nullptr;
        const std::int32_t result = t.dll.CloneStatusInfo(&copy, record);
        std::memset(before, 0xFD, 4);
-       return Misuse{result, "prnstat: CloneStatusInfo: source " + At(record) +
+       return Misuse{result, "prnstat: [written-outside] CloneStatusInfo: source " + At(record) +
                                  ": bytes written before its start (byte -4, guard byte 12 of "
                                  "16, is 0x41, not 0xFD)"};
      }},
@@ -393,7 +420,7 @@ const MisuseRow kRows[] = {
        StatusInfo* record = t.MakeUnowned();
        reinterpret_cast<unsigned char*>(record)[-16] = 0;
        return Misuse{t.dll.DeleteStatusInfo(record),
-                     "prnstat: DeleteStatusInfo: record " + At(record) +
+                     "prnstat: [written-outside] DeleteStatusInfo: record " + At(record) +
                          ": bytes written before its start (byte -16, guard byte 0 of 16, is "
                          "0x00, not 0xFD)"};
      }},
@@ -402,7 +429,7 @@ const MisuseRow kRows[] = {
        StatusInfo* record = t.Make();
        auto* const before = reinterpret_cast<StatusInfo*>(reinterpret_cast<char*>(record) - 8);
        return Misuse{t.dll.DeleteStatusInfo(before),
-                     "prnstat: DeleteStatusInfo: record " + At(before) +
+                     "prnstat: [not-a-record] DeleteStatusInfo: record " + At(before) +
                          " is not a record this module made: it lies 8 bytes before record " +
                          At(record)};
      }},
@@ -413,7 +440,7 @@ const MisuseRow kRows[] = {
        StatusInfo* copy = nullptr;
        const std::int32_t result = t.dll.CloneStatusInfo(&copy, record);
        reinterpret_cast<unsigned char*>(record)[record->infoSize + 2] = 0xFD;
-       return Misuse{result, "prnstat: CloneStatusInfo: source " + At(record) +
+       return Misuse{result, "prnstat: [written-outside] CloneStatusInfo: source " + At(record) +
                                  ": bytes written past its end (byte 355, guard byte 2 of 16, "
                                  "is 0x41, not 0xFD)"};
      }},
@@ -424,7 +451,8 @@ const MisuseRow kRows[] = {
        reinterpret_cast<char*>(record)[record->infoSize] = 0;
        const std::int32_t result = t.dll.CopyConsumeData(source, record);
        reinterpret_cast<unsigned char*>(record)[record->infoSize] = 0xFD;
-       return Misuse{result, "prnstat: CopyConsumeData: destination " + At(record) +
+       return Misuse{result, "prnstat: [written-outside] CopyConsumeData: destination " +
+                                 At(record) +
                                  ": bytes written past its end (byte 353, guard byte 0 of 16, "
                                  "is 0x00, not 0xFD)"};
      }},
@@ -433,7 +461,7 @@ const MisuseRow kRows[] = {
        StatusInfo* record = t.MakeUnowned();
        reinterpret_cast<char*>(record)[record->infoSize + 15] = 'z';
        return Misuse{t.dll.DeleteStatusInfo(record),
-                     "prnstat: DeleteStatusInfo: record " + At(record) +
+                     "prnstat: [written-outside] DeleteStatusInfo: record " + At(record) +
                          ": bytes written past its end (byte 368, guard byte 15 of 16, is "
                          "0x7A, not 0xFD)"};
      }},
@@ -444,7 +472,7 @@ const MisuseRow kRows[] = {
        StatusInfo* copy = nullptr;
        const std::int32_t result = t.dll.CloneStatusInfo(&copy, record);
        record->infoSize = kRecordSize;
-       return Misuse{result, "prnstat: CloneStatusInfo: source " + At(record) +
+       return Misuse{result, "prnstat: [header-changed] CloneStatusInfo: source " + At(record) +
                                  ": header field infoSize is 357, not 353 as the record was made "
                                  "(size 353, counts 4, 1, 6)"};
      }},
@@ -453,7 +481,7 @@ const MisuseRow kRows[] = {
        StatusInfo* record = t.MakeUnowned();
        record->countA = 3;
        return Misuse{t.dll.DeleteStatusInfo(record),
-                     "prnstat: DeleteStatusInfo: record " + At(record) +
+                     "prnstat: [header-changed] DeleteStatusInfo: record " + At(record) +
                          ": header field countA is 3, not 4 as the record was made "
                          "(size 353, counts 4, 1, 6)"};
      }},
@@ -464,7 +492,8 @@ const MisuseRow kRows[] = {
        record->countB = 2;
        const std::int32_t result = t.dll.CopyConsumeData(source, record);
        record->countB = 1;
-       return Misuse{result, "prnstat: CopyConsumeData: destination " + At(record) +
+       return Misuse{result, "prnstat: [header-changed] CopyConsumeData: destination " +
+                                 At(record) +
                                  ": header field countB is 2, not 1 as the record was made "
                                  "(size 353, counts 4, 1, 6)"};
      }},
@@ -476,7 +505,7 @@ const MisuseRow kRows[] = {
        StatusInfo* copy = nullptr;
        const std::int32_t result = t.dll.CloneStatusInfo(&copy, record);
        record->itemsB = itemsB;
-       return Misuse{result, "prnstat: CloneStatusInfo: source " + At(record) +
+       return Misuse{result, "prnstat: [header-changed] CloneStatusInfo: source " + At(record) +
                                  ": header field itemsB is " + At(itemsB + 1) + ", not " +
                                  At(itemsB) + " where its area lies (size 353, counts 4, 1, 6)"};
      }},
@@ -491,7 +520,7 @@ const MisuseRow kRows[] = {
        StatusInfo* source = t.Make(4, 1, 6);
        StatusInfo* destination = t.Make(2, 3, 6);
        return Misuse{t.dll.CopyConsumeData(source, destination),
-                     "prnstat: CopyConsumeData: source " + At(source) +
+                     "prnstat: [shapes-differ] CopyConsumeData: source " + At(source) +
                          " (353 bytes, counts (4, 1, 6)) and destination " + At(destination) +
                          " (353 bytes, counts (2, 3, 6)) differ in shape: ERR_BAD_SIZE, only the "
                          "consumable header fields copied"};
@@ -515,7 +544,7 @@ const MisuseRow kRows[] = {
        EXPECT_EQ(t.dll.CopyConsumeData(scene.source, scene.destination), ERR_BAD_SIZE);
        EXPECT_TRUE(hook.Ran());
        return Misuse{scene.result,
-                     "prnstat: DeleteStatusInfo: record " + At(scene.destination) +
+                     "prnstat: [in-use] DeleteStatusInfo: record " + At(scene.destination) +
                          " is in use by CopyConsumeData at the same time (a record handed to two "
                          "calls at once)",
                      ShapeLine(scene.source, scene.destination)};
@@ -538,7 +567,7 @@ const MisuseRow kRows[] = {
        EXPECT_EQ(t.dll.CopyConsumeData(scene.source, scene.destination), ERR_BAD_SIZE);
        EXPECT_TRUE(hook.Ran());
        return Misuse{scene.result,
-                     "prnstat: CopyConsumeData: destination " + At(scene.source) +
+                     "prnstat: [in-use] CopyConsumeData: destination " + At(scene.source) +
                          " is in use by CopyConsumeData at the same time (a record handed to two "
                          "calls at once)",
                      ShapeLine(scene.source, scene.destination)};
@@ -562,108 +591,125 @@ const MisuseRow kRows[] = {
        StatusInfo* record = t.Make(0, 0, 0);  // counts set afterwards are taken again
        EXPECT_EQ(record->countA, 0u);
        return Misuse{scene.result,
-                     "prnstat: SetBaseInfo: called while 1 CreateStatusInfo call runs: counts (4, "
+                     "prnstat: [counts-while-creating] SetBaseInfo: called while 1 "
+                     "CreateStatusInfo call runs: counts (4, "
                      "1, 6) not taken, (0, 0, 0) stay",
                      refused.line};
      }},
     {"NonHexDigitInFirstRun", ERR_BAD_REPLY, &RefuseNonHexDigitInFirstRun},
     {"NonHexDigitInKindPair", ERR_BAD_REPLY,
      [](CheckedModuleTest& t) {
-       return t.Create(ZkrWith(18, ' '), PRNSTAT_FORM_ZKR,
-                       "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 18 is ' ', not a "
-                       "hexadecimal digit (pair 0 of the first run)");
+       return t.Create(
+           ZkrWith(18, ' '), PRNSTAT_FORM_ZKR,
+           "prnstat: [reply-refused] CreateStatusInfo: ERR_BAD_REPLY: byte 18 is ' ', not a "
+           "hexadecimal digit (pair 0 of the first run)");
      }},
     {"NonHexDigitInSecondRun", ERR_BAD_REPLY,
      [](CheckedModuleTest& t) {
-       return t.Create(ZkrWith(244, 0x07), PRNSTAT_FORM_ZKR,
-                       "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 244 is 0x07, not a "
-                       "hexadecimal digit (pair 61 of the second run)");
+       return t.Create(
+           ZkrWith(244, 0x07), PRNSTAT_FORM_ZKR,
+           "prnstat: [reply-refused] CreateStatusInfo: ERR_BAD_REPLY: byte 244 is 0x07, not a "
+           "hexadecimal digit (pair 61 of the second run)");
      }},
     {"NotTheZkrPrefix", ERR_BAD_REPLY,
      [](CheckedModuleTest& t) {
        return t.Create(ZkrWith(5, 'X'), PRNSTAT_FORM_ZKR,
-                       "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 5 is 'X', not 'S' of the "
+                       "prnstat: [reply-refused] CreateStatusInfo: ERR_BAD_REPLY: byte 5 is 'X', "
+                       "not 'S' of the "
                        "ZKR prefix \"@ZKR STATUS CODE=\" (form 1 asks for a ZKR reply)");
      }},
     {"NotAStatusReply", ERR_UNEXPECTED_REPLY,
      [](CheckedModuleTest& t) {
-       return t.Create(ZkrImage().Kind(0x52).Encode(), PRNSTAT_FORM_ZKR,
-                       "prnstat: CreateStatusInfo: ERR_UNEXPECTED_REPLY: bytes 17 and 18 give "
-                       "the reply's kind 0x52, not 0x51, a status reply's");
+       return t.Create(
+           ZkrImage().Kind(0x52).Encode(), PRNSTAT_FORM_ZKR,
+           "prnstat: [reply-refused] CreateStatusInfo: ERR_UNEXPECTED_REPLY: bytes 17 and 18 give "
+           "the reply's kind 0x52, not 0x51, a status reply's");
      }},
     {"ZkrReplyTooShort", ERR_BAD_SIZE,
      [](CheckedModuleTest& t) {
        Bytes reply = ZkrImage().Encode();
        reply.pop_back();
        return t.Create(reply, PRNSTAT_FORM_ZKR,
-                       "prnstat: CreateStatusInfo: ERR_BAD_SIZE: replyLength is 244, a ZKR reply "
+                       "prnstat: [reply-refused] CreateStatusInfo: ERR_BAD_SIZE: replyLength is "
+                       "244, a ZKR reply "
                        "is read to byte 245");
      }},
     {"PacketReplyTooShort", ERR_BAD_SIZE,
      [](CheckedModuleTest& t) {
-       return t.Create(ZkrImage().Encode(), PRNSTAT_FORM_PACKET,
-                       "prnstat: CreateStatusInfo: ERR_BAD_SIZE: replyLength is 245, a status "
-                       "packet is read to byte 251");
+       return t.Create(
+           ZkrImage().Encode(), PRNSTAT_FORM_PACKET,
+           "prnstat: [reply-refused] CreateStatusInfo: ERR_BAD_SIZE: replyLength is 245, a status "
+           "packet is read to byte 251");
      }},
     {"NoPacketSignature", ERR_BAD_REPLY,
      [](CheckedModuleTest& t) {
-       return t.Create(PacketImage().Byte(16, 0xC3).Encode(), PRNSTAT_FORM_PACKET,
-                       "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 16 is 0xC3, not 0xC2 of "
-                       "the packet's signature (form 0 asks for a status packet)");
+       return t.Create(
+           PacketImage().Byte(16, 0xC3).Encode(), PRNSTAT_FORM_PACKET,
+           "prnstat: [reply-refused] CreateStatusInfo: ERR_BAD_REPLY: byte 16 is 0xC3, not 0xC2 of "
+           "the packet's signature (form 0 asks for a status packet)");
      }},
     {"PacketSignatureBelowItsLeast", ERR_BAD_REPLY,
      [](CheckedModuleTest& t) {
        return t.Create(PacketImage().Byte(3, 0x10).Encode(), PRNSTAT_FORM_PACKET,
-                       "prnstat: CreateStatusInfo: ERR_BAD_REPLY: byte 3 is 0x10, below 0xF7 of "
+                       "prnstat: [reply-refused] CreateStatusInfo: ERR_BAD_REPLY: byte 3 is 0x10, "
+                       "below 0xF7 of "
                        "the packet's signature (form 0 asks for a status packet)");
      }},
     {"Code16WithoutDetailState2", ERR_FAILED,
      [](CheckedModuleTest& t) {
        return t.Create(PacketImage().StatusCode(16).DetailState(3).Encode(), PRNSTAT_FORM_PACKET,
-                       "prnstat: CreateStatusInfo: ERR_FAILED: status code 16 needs detail state "
+                       "prnstat: [reply-refused] CreateStatusInfo: ERR_FAILED: status code 16 "
+                       "needs detail state "
                        "2 (byte 17), the packet has 3");
      }},
     {"StatusCodeZero", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        return t.Create(ZkrImage().StatusCode(0).Encode(), PRNSTAT_FORM_ZKR,
-                       "prnstat: CreateStatusInfo: ERR_BAD_PARAM: the reply's status code is 0, "
+                       "prnstat: [reply-refused] CreateStatusInfo: ERR_BAD_PARAM: the reply's "
+                       "status code is 0, "
                        "which no status has");
      }},
     {"CountsBeyondTheForm", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        t.dll.SetBaseInfo(5, 1, 6);
        return t.Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR,
-                       "prnstat: CreateStatusInfo: ERR_BAD_PARAM: the SetBaseInfo counts (5, 1, "
+                       "prnstat: [reply-refused] CreateStatusInfo: ERR_BAD_PARAM: the SetBaseInfo "
+                       "counts (5, 1, "
                        "6) exceed what a ZKR reply carries (4, 50, 6)");
      }},
     {"BlockBeyond32Bits", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        t.dll.SetBaseInfo(UINT32_MAX, 1, 1);
-       return t.Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR,
-                       "prnstat: CreateStatusInfo: ERR_BAD_PARAM: the SetBaseInfo counts "
-                       "(4294967295, 1, 1) give a block beyond 32 bits");
+       return t.Create(
+           ZkrImage().Encode(), PRNSTAT_FORM_ZKR,
+           "prnstat: [reply-refused] CreateStatusInfo: ERR_BAD_PARAM: the SetBaseInfo counts "
+           "(4294967295, 1, 1) give a block beyond 32 bits");
      }},
     {"NullReply", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        StatusInfo* record = nullptr;
        return Misuse{t.dll.CreateStatusInfo(&record, nullptr, 245, 0, PRNSTAT_FORM_ZKR),
-                     "prnstat: CreateStatusInfo: ERR_BAD_PARAM: reply is null"};
+                     "prnstat: [null-argument] CreateStatusInfo: ERR_BAD_PARAM: reply is null"};
      }},
     {"OneRecordAliveAtUnload", RESULT_OK,
      [](CheckedModuleTest& t) {
        StatusInfo* alive = t.MakeUnowned();
        t.Unload();
-       return Misuse{RESULT_OK,
-                     "prnstat: unload: module unloaded with 1 record still alive: " + At(alive)};
+       return Misuse{
+           RESULT_OK,
+           "prnstat: [alive-at-unload] unload: module unloaded with 1 record still alive: " +
+               At(alive)};
      }},
     {"RecordsAliveAtUnload", RESULT_OK,
      [](CheckedModuleTest& t) {
        std::vector<StatusInfo*> alive;
        for (int i = 0; i < 5; ++i) alive.push_back(t.MakeUnowned());
        t.Unload();
-       return Misuse{RESULT_OK, "prnstat: unload: module unloaded with 5 records still alive: " +
-                                    At(alive[4]) + ", " + At(alive[3]) + ", " + At(alive[2]) +
-                                    ", " + At(alive[1]) + " and 1 more"};
+       return Misuse{
+           RESULT_OK,
+           "prnstat: [alive-at-unload] unload: module unloaded with 5 records still alive: " +
+               At(alive[4]) + ", " + At(alive[3]) + ", " + At(alive[2]) + ", " + At(alive[1]) +
+               " and 1 more"};
      }},
 };
 INSTANTIATE_TEST_SUITE_P(Misuse, CheckedModuleTest, ::testing::ValuesIn(kRows), CaseName{});
@@ -713,14 +759,15 @@ TEST_P(CheckedModuleBreakTest, BreaksOnlyWhenAskedAndADebuggerIsAttached) {
     if (test.setting != nullptr) environment.emplace_back(test.setting);
     unsigned long exitCode = 1;
     const std::vector<std::string> seen = RunCurrentTestInChild(environment, exitCode);
-    std::vector<std::string> expected = {"prnstat: DeleteStatusInfo: record is null"};
+    std::vector<std::string> expected = {
+        "prnstat: [null-argument] DeleteStatusInfo: record is null"};
     if (test.breaks && BreakEndsTheProcess()) {
-      EXPECT_EQ(seen, expected) << "the child ends at the break, right after the line";
+      EXPECT_EQ(Gists(seen), Gists(expected)) << "the child ends at the break, after the line";
       return;
     }
     if (test.breaks) expected.emplace_back(kBreakLine);
     expected.emplace_back(kDoneLine);
-    EXPECT_EQ(seen, expected) << "the child's lines after its start";
+    EXPECT_EQ(Gists(seen), Gists(expected)) << "the child's lines after its start";
     EXPECT_EQ(exitCode, 0u) << "the child failed (its output is above)";
     return;
   }

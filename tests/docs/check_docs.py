@@ -1,8 +1,10 @@
 """Holds the documents to the sources of the facts they repeat:
 
 - the host guide's version numbers, export table, ordinal range and result
-  codes with their meanings, to what the host header and prnstat.def say
-  (as printed by header_facts, built from them);
+  codes with their meanings, to what the host header and prnstat.def say,
+  and its table of the checked module's line IDs, to that module's own
+  (as printed by header_facts, built from them); each ID an example line of
+  the guide carries is one of that table;
 - the guide's section on records, to the fields of the record structures
   the host reads: each is named there;
 - the README's table of presets, to CMakePresets.json;
@@ -20,6 +22,8 @@ import subprocess
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 EXPORT_ROW = re.compile(r"^\| (\d+) \| `(\w+)` \| (\d+) \|$", re.MULTILINE)
+LINE_ID_ROW = re.compile(r"^\| `([a-z-]+)` \| ([^|]+) \| ([^|]+) \|$", re.MULTILINE)
+LINE_ID_USED = re.compile(r"^\s+prnstat: \[([a-z-]+)\] ", re.MULTILINE)
 RESULT_ROW = re.compile(r"^\| `((?:RESULT|ERR)_\w+)` \| (-?\d+) \| ([^|]+) \|", re.MULTILINE)
 PRESET_ROW = re.compile(r"^\| `([\w-]+)` \|", re.MULTILINE)
 # A help text in the guide: a text block whose first line is the command.
@@ -47,9 +51,10 @@ def struct_fields(header):
 
 def read_facts(program):
     """{"version": (major, minor, patch, tweak, string), "exports": [(name,
-    ordinal, argument bytes)], "results": [(name, value, meaning)]}."""
+    ordinal, argument bytes)], "results": [(name, value, meaning)], "lines":
+    [(id, meaning, action)]}."""
     output = subprocess.run([program], check=True, capture_output=True, text=True).stdout
-    facts = {"exports": [], "results": []}
+    facts = {"exports": [], "results": [], "lines": []}
     for line in output.splitlines():
         kind, rest = line.split(" ", 1)
         if kind == "version":
@@ -61,6 +66,8 @@ def read_facts(program):
         elif kind == "result":
             name, value, meaning = rest.split(" ", 2)
             facts["results"].append((name, int(value), meaning))
+        elif kind == "line":
+            facts["lines"].append(tuple(rest.split("|")))
     return facts
 
 
@@ -102,6 +109,16 @@ def guide_differences(guide, facts):
     if results != facts["results"]:
         found.append(f"the result table {results} differs from PRNSTAT_RESULT_CODES "
                      f"{facts['results']}")
+
+    checked = section(guide, "10. ")
+    lines = [(line_id, meaning.strip(), action.strip())
+             for line_id, meaning, action in LINE_ID_ROW.findall(checked)]
+    if lines != facts["lines"]:
+        found.append(f"the table of line IDs {lines} differs from the checked module's "
+                     f"{facts['lines']}")
+    known = {line_id for line_id, _, _ in facts["lines"]}
+    found += [f"an example line carries the line ID {line_id}, which the checked module has not"
+              for line_id in LINE_ID_USED.findall(checked) if line_id not in known]
     return found
 
 

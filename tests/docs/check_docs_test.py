@@ -40,6 +40,11 @@ class GuideTest(unittest.TestCase):
                                  "result table"),
             "result value": ("| `ERR_BAD_SIZE` | -112 |", "| `ERR_BAD_SIZE` | -111 |",
                              "result table"),
+            "line ID": ("| `in-use` |", "| `busy` |", "table of line IDs"),
+            "line ID's meaning": ("a record is released a second time |",
+                                  "a record is released again |", "table of line IDs"),
+            "example line's ID": ("prnstat: [released-twice] DeleteStatusInfo",
+                                  "prnstat: [freed-twice] DeleteStatusInfo", "freed-twice"),
         }
         for what, (old, new, named) in cases.items():
             with self.subTest(what):
