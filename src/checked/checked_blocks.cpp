@@ -197,13 +197,14 @@ Admission Check(const char* argument, const std::byte* address, Use use, const c
         .Text(" at the same time (a record handed to two calls at once)");
     return Admission::kRefused;
   }
+  // The guards first; the header is looked at only when both are whole, so
+  // that a line names one damage.
+  const bool damaged = GuardWritten(*node, true, line.Kind(LineKind::kWrittenOutside)) ||
+                       GuardWritten(*node, false, line) ||
+                       !HeaderAgrees(*node, *reinterpret_cast<const StatusInfo*>(address),
+                                     line.Kind(LineKind::kHeaderChanged));
   Admission admission = Admission::kAdmitted;
-  if (GuardWritten(*node, true, line.Kind(LineKind::kWrittenOutside)) ||
-      GuardWritten(*node, false, line)) {
-    if (use != Use::kRelease) return Admission::kRefused;
-    admission = Admission::kDamagedRelease;
-  } else if (!HeaderAgrees(*node, *reinterpret_cast<const StatusInfo*>(address),
-                           line.Kind(LineKind::kHeaderChanged))) {
+  if (damaged) {
     if (use != Use::kRelease) return Admission::kRefused;
     admission = Admission::kDamagedRelease;
   }
@@ -219,7 +220,7 @@ Admission Check(const char* argument, const std::byte* address, Use use, const c
 }  // namespace
 
 std::byte* AllocateTracked(std::uint32_t size) noexcept {
-  const std::size_t total = std::size_t{size} + 2 * kGuardSize;
+  const std::size_t total = std::size_t{size} + std::size_t{2} * kGuardSize;
   if (total < size) return nullptr;  // no room for the guard bytes on a 32-bit target
   auto* node = static_cast<Node*>(std::malloc(sizeof(Node)));
   auto* guarded = static_cast<std::byte*>(std::malloc(total));
