@@ -17,6 +17,7 @@ struct Node {
   Node* next = nullptr;        // live: the next older; released: the next newer
   std::byte* block = nullptr;  // the record; kGuardSize guard bytes before and after it
   std::uint32_t size = 0;      // without the guard bytes
+  std::uint32_t number = 0;    // made as the module's Nth record, from 1
   ItemCounts counts{};         // as made
   std::uint32_t readers = 0;
   const char* reader = nullptr;  // the last call that began to read it
@@ -41,6 +42,7 @@ class SpinLock {
 SpinLock lock;
 Node* live = nullptr;  // newest first
 std::uint32_t liveCount = 0;
+std::uint32_t recordsMade = 0;
 // Released blocks, oldest first, kept until they hold more than
 // kQuarantineBytes together.
 Node* oldestReleased = nullptr;
@@ -159,7 +161,7 @@ Line& Within(Line& line, const Node& node, const std::byte* address) noexcept {
   } else {
     line.Number(static_cast<std::uint64_t>(address - node.block)).Text(" bytes into record ");
   }
-  return line.Address(node.block);
+  return line.Record(node.number, node.block);
 }
 
 bool Conflicts(const Node& node, Use use) noexcept {
@@ -169,11 +171,13 @@ bool Conflicts(const Node& node, Use use) noexcept {
 // Checks and marks under the lock; fills `line` with what is wrong.
 Admission Check(const char* argument, const std::byte* address, Use use, const char* call,
                 Line& line) noexcept {
-  line.Text(argument).Text(" ").Address(address);
   const Held held;
   Node* node = FindLive(address);
+  const Node* const released = node == nullptr ? FindReleased(address) : nullptr;
+  const Node* const known = node != nullptr ? node : released;
+  line.Text(argument).Text(" ").Record(
+      known != nullptr && known->block == address ? known->number : 0, address);
   if (node == nullptr) {
-    const Node* released = FindReleased(address);
     if (released != nullptr && released->block == address) {
       line.Kind(use == Use::kRelease ? LineKind::kReleasedTwice : LineKind::kUsedAfterRelease)
           .Text(use == Use::kRelease ? " was released before (a record released twice)"
@@ -235,11 +239,15 @@ std::byte* AllocateTracked(std::uint32_t size) noexcept {
   *node = Node{};
   node->block = block;
   node->size = size;
-  const Held held;
-  node->next = live;
-  if (live != nullptr) live->previous = node;
-  live = node;
-  ++liveCount;
+  {
+    const Held held;
+    node->number = ++recordsMade;
+    node->next = live;
+    if (live != nullptr) live->previous = node;
+    live = node;
+    ++liveCount;
+  }
+  BreakIfRecordAsked(node->number);
   return block;
 }
 
@@ -307,12 +315,21 @@ void Leave(const StatusInfo* record, Use use) noexcept {
 
 LiveRecords CurrentLiveRecords() noexcept {
   const Held held;
-  LiveRecords records{liveCount, {}};
+  LiveRecords records{liveCount, {}, {}};
   std::uint32_t at = 0;
   for (const Node* node = live; node != nullptr && at < kAddressesAtUnload; node = node->next) {
+    records.numbers[at] = node->number;
     records.first[at++] = node->block;
   }
   return records;
+}
+
+std::uint32_t NumberOf(const void* record) noexcept {
+  const auto* const address = static_cast<const std::byte*>(record);
+  const Held held;
+  const Node* node = FindLive(address);
+  if (node == nullptr) node = FindReleased(address);
+  return node != nullptr && node->block == address ? node->number : 0;
 }
 
 void EmptyQuarantine() noexcept {

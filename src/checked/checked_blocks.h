@@ -56,9 +56,15 @@ enum class Admission : std::uint8_t {
 Admission Enter(const char* call, const char* argument, const StatusInfo* record, Use use) noexcept;
 void Leave(const StatusInfo* record, Use use) noexcept;
 
-// Records alive now, and the first few of their addresses (newest first).
+// The number `record` was made with, or 0 when it is no block this module
+// made (live or released).
+std::uint32_t NumberOf(const void* record) noexcept;
+
+// Records alive now, and the first few of their numbers and addresses
+// (newest first).
 struct LiveRecords {
   std::uint32_t count;
+  std::uint32_t numbers[kAddressesAtUnload];
   const void* first[kAddressesAtUnload];
 };
 LiveRecords CurrentLiveRecords() noexcept;

@@ -250,11 +250,13 @@ std::int32_t CheckedCopy(const StatusInfo* source, StatusInfo* destination) noex
   if (result == ERR_BAD_SIZE) {
     Line line{LineKind::kShapesDiffer, kCopy};
     line.Text("source ")
-        .Address(source)
+        .Record(NumberOf(source), source)
         .Text(" (")
         .Number(source->infoSize)
         .Text(" bytes, counts ");
-    Counts(line, CountsOf(*source)).Text(") and destination ").Address(destination);
+    Counts(line, CountsOf(*source))
+        .Text(") and destination ")
+        .Record(NumberOf(destination), destination);
     line.Text(" (").Number(destination->infoSize).Text(" bytes, counts ");
     Counts(line, CountsOf(*destination)).Text(") differ in shape: ERR_BAD_SIZE, ");
     line.Text(source->infoSize != destination->infoSize
@@ -277,7 +279,8 @@ void ReportRecordsAtUnload() noexcept {
   std::uint32_t shown = 0;
   for (const void* address : records.first) {
     if (shown == records.count) break;
-    line.Text(shown++ == 0 ? " " : ", ").Address(address);
+    line.Text(shown == 0 ? " " : ", ").Record(records.numbers[shown], address);
+    ++shown;
   }
   if (records.count > shown) line.Text(" and ").Number(records.count - shown).Text(" more");
   line.Send();

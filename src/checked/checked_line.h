@@ -18,6 +18,11 @@ namespace prnstat::checked {
 // it. Defined in checked_output.cpp, for each platform.
 void EmitLine(const char* line) noexcept;
 
+// Breaks into an attached debugger when `number` is the record number that
+// PRNSTAT_BREAK_ON in the environment names, as the record is made. Defined
+// in checked_output.cpp, for each platform.
+void BreakIfRecordAsked(std::uint32_t number) noexcept;
+
 class Line {
  public:
   // A line about `call` (an export, or "unload"), of the kind its text is
@@ -59,6 +64,13 @@ class Line {
   }
   Line& Address(const void* address) noexcept {
     return Hex(reinterpret_cast<std::uintptr_t>(address), 8);
+  }
+  // A record as the lines name it: "#17 0x0118A2C0", by the number it was
+  // made with (counted from 1 since the module was loaded); a block the
+  // module never made, by its address alone (number 0).
+  Line& Record(std::uint32_t number, const void* address) noexcept {
+    if (number != 0) Text("#").Number(number).Text(" ");
+    return Address(address);
   }
   // A reply byte: 'G' when it is printable ASCII, otherwise 0x07.
   Line& Byte(std::uint8_t byte) noexcept {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -47,8 +48,21 @@ std::string Hex(std::uintptr_t value) {
   std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
   return text;
 }
+// The records the row has made so far, by the number the module gives each
+// in its lines: the Nth block it makes since it was loaded is record #N.
+std::map<const void*, std::uint32_t>& RecordNumbers() {
+  static std::map<const void*, std::uint32_t> numbers;
+  return numbers;
+}
+std::uint32_t blocksMade = 0;
+
+// An address as a line names it: "#N 0x..." for a record the row made,
+// "0x..." for anything else.
 std::string At(const void* address) {
-  return Hex(reinterpret_cast<std::uintptr_t>(address));
+  const auto found = RecordNumbers().find(address);
+  const std::string number =
+      found != RecordNumbers().end() ? "#" + std::to_string(found->second) + " " : "";
+  return number + Hex(reinterpret_cast<std::uintptr_t>(address));
 }
 
 // Set in the child that runs a row; the parent is its monitor.
@@ -256,7 +270,11 @@ class CheckedModuleTest : public ::testing::TestWithParam<MisuseRow> {
     const Bytes reply = ZkrImage().Encode();
     dll.CreateStatusInfo(&record, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR);
     dll.SetBaseInfo(0, 0, 0);
-    if (record != nullptr) owned_.push_back(record);
+    ++blocksMade;
+    if (record != nullptr) {
+      owned_.push_back(record);
+      RecordNumbers()[record] = blocksMade;
+    }
     return record;
   }
   // Made here, released by the row itself.
@@ -788,6 +806,82 @@ TEST_P(CheckedModuleBreakTest, BreaksOnlyWhenAskedAndADebuggerIsAttached) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Break, CheckedModuleBreakTest, ::testing::ValuesIn(kBreakCases),
+                         CaseName{});
+
+// PRNSTAT_BREAK_ON=N: the module breaks into an attached debugger as it
+// makes its Nth record, and not otherwise. The child makes three records,
+// saying so after each, then says where the stand-in debugger took a break.
+struct BreakOnCase {
+  const char* name;
+  const char* setting;
+  bool debugger;
+  int breaksAt;  // the record made when it breaks, or 0
+};
+
+const BreakOnCase kBreakOnCases[] = {
+    {"Record2WithADebugger", "PRNSTAT_BREAK_ON=2", true, 2},
+    {"Record2WithoutADebugger", "PRNSTAT_BREAK_ON=2", false, 0},
+    {"Record7WithADebugger", "PRNSTAT_BREAK_ON=7", true, 0},
+    {"NotANumberWithADebugger", "PRNSTAT_BREAK_ON=2x", true, 0},
+    {"UnsetWithADebugger", nullptr, true, 0},
+};
+
+std::string MadeLine(int number) {
+  return "prnstat-test: made record " + std::to_string(number);
+}
+
+class CheckedModuleBreakOnTest : public ::testing::TestWithParam<BreakOnCase> {};
+
+TEST_P(CheckedModuleBreakOnTest, BreaksAsTheRecordItNamesIsMade) {
+  const BreakOnCase& test = GetParam();
+  constexpr int kRecords = 3;
+  if (!InChild()) {
+    std::vector<std::string> environment;
+    if (test.setting != nullptr) environment.emplace_back(test.setting);
+    unsigned long exitCode = 1;
+    const std::vector<std::string> seen = RunCurrentTestInChild(environment, exitCode);
+    std::vector<std::string> expected;
+    const bool ended = test.breaksAt != 0 && BreakEndsTheProcess();
+    for (int n = 1; n <= kRecords && !(ended && n == test.breaksAt); ++n) {
+      expected.push_back(MadeLine(n));
+    }
+    if (!ended) {
+      if (test.breaksAt != 0) {
+        expected.push_back(std::string(kBreakLine) + " at record " + std::to_string(test.breaksAt));
+      }
+      expected.emplace_back(kDoneLine);
+    }
+    EXPECT_EQ(seen, expected) << "the child's lines after its start";
+    if (!ended) EXPECT_EQ(exitCode, 0u) << "the child failed (its output is above)";
+    return;
+  }
+  const LoadedModule module(PRNSTAT_MODULE_PATH);
+  ASSERT_TRUE(module.Loaded()) << PRNSTAT_MODULE_PATH << ": " << module.Error();
+  Exports dll;
+  ASSERT_EQ(FindExports(module, dll), "");
+  const Bytes reply = ZkrImage().Encode();
+  OutputDebugStringA(std::string(kStartLine).c_str());
+  std::vector<int> breaksAt;
+  {
+    std::optional<StandInDebugger> debugger;
+    if (test.debugger) debugger.emplace();
+    for (int n = 1; n <= kRecords; ++n) {
+      const int before = debugger ? debugger->Breaks() : 0;
+      StatusInfo* record = nullptr;
+      EXPECT_EQ(dll.CreateStatusInfo(&record, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR),
+                RESULT_OK);
+      dll.DeleteStatusInfo(record);
+      if (debugger && debugger->Breaks() > before) breaksAt.push_back(n);
+      OutputDebugStringA(MadeLine(n).c_str());
+    }
+  }
+  for (const int n : breaksAt) {
+    OutputDebugStringA((std::string(kBreakLine) + " at record " + std::to_string(n)).c_str());
+  }
+  OutputDebugStringA(kDoneLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(BreakOn, CheckedModuleBreakOnTest, ::testing::ValuesIn(kBreakOnCases),
                          CaseName{});
 
 }  // namespace
