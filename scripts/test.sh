@@ -98,7 +98,7 @@ for program in tests/prnstat_unit_tests tests/prnstat_host_tests; do
   valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=all \
     "build/linux64/$program" --gtest_brief=1
 done
-for target in zkr packet api; do
+for target in zkr packet api misuse; do
   valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=all \
     "build/linux64/fuzz/replay_$target" "fuzz/corpus/$target" "fuzz/regressions/$target"
 done

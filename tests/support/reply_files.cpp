@@ -213,6 +213,12 @@ ReplyFile Program(std::string path, std::array<std::uint8_t, 3> counts, const By
   return Seed(std::move(path), counts, Bytes(operations.rbegin(), operations.rend()));
 }
 
+// A call program of fuzz_misuse.cpp, all numbers, written from the end: for
+// each call the slot, the other slot, the call and what it takes.
+ReplyFile Calls(std::string path, const Bytes& numbers) {
+  return {std::move(path), Bytes(numbers.rbegin(), numbers.rend())};
+}
+
 std::vector<ReplyFile> SeedFiles() {
   const Bytes zkr = Encoded(ZkrSeed{});
   return {
@@ -234,6 +240,30 @@ std::vector<ReplyFile> SeedFiles() {
            {0x01, 2, 18, 0x0F, 19, 0xE1,
             0x12, 1, 18, 0x10,
             0x43, 0x14, 0x25, 0x07, 0x17, 0x27, 0x37, 0x47, 0x57, 0x05, 0x15}),
+      // Records made, then released twice, used after release, handed back at
+      // foreign addresses, written outside and changed in their headers.
+      Calls("misuse/release-twice-and-stale",
+            {0, 0, 0, 4, 1, 6, 1,
+             1, 0, 0, 4, 1, 6, 0,
+             0, 0, 1,
+             0, 0, 2, 1,
+             0, 1, 7,
+             1, 0, 7,
+             0, 0, 2, 0,
+             1, 1, 6,
+             1, 1, 1, 1, 1, 2, 1}),
+      Calls("misuse/foreign-outside-header",
+            {2, 2, 0, 4, 1, 6, 1,
+             2, 2, 3, 0, 16, 1,
+             2, 2, 3, 1, 4, 0,
+             2, 2, 3, 2, 1,
+             2, 2, 4, 3, 0x41, 1,
+             3, 3, 0, 4, 1, 6, 0,
+             3, 3, 4, 12, 0, 0,
+             1, 1, 0, 2, 0, 3, 1,
+             1, 1, 5, 0, 8,
+             0, 0, 0, 4, 1, 6, 1,
+             0, 0, 5, 2, 1}),
       Program("api/tables", {0, 0, 0},
            {0x07, 0, 0xFF, 180, 1, 0x07, 1, 0, 0, 0, 1,
             0x07, 2, 0, 0, 0, 0, 5, 0x07, 3, 0, 0, 0, 77,
