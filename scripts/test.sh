@@ -6,7 +6,9 @@
 #   and under ThreadSanitizer;
 #   the linux32 tests under qemu-i386, plain and under UBSan;
 #   the win32 tests under Wine: the whole suite against prnstat.dll, the
-#   loader tests and the checks of the DLL image;
+#   loader tests and the checks of the DLL image (a test that fails is run
+#   once more: Wine now and then fails to start a program at all, and a
+#   real failure fails again);
 #   statusdump and statusdump.exe over every sample and fuzz input, compared;
 #   each fuzz target for a short while (FUZZ_SECONDS, default 60);
 #   the instruction budgets of the decoders, counted by callgrind.
