@@ -28,8 +28,9 @@ inline constexpr std::uint8_t kReleasedFill = 0xDD;  // a released block's bytes
 inline constexpr std::size_t kQuarantineBytes = std::size_t{1} << 20;
 inline constexpr std::uint32_t kAddressesAtUnload = 4;
 
-// The block allocator of the checked build (record/block_memory.cpp): a block
-// with its guard bytes, registered live; and its release into the quarantine.
+// The checked build's blocks (checked_allocator.cpp hands them to the module
+// as AllocateBlock and ReleaseBlock): a block with its guard bytes,
+// registered live; and its release into the quarantine.
 std::byte* AllocateTracked(std::uint32_t size) noexcept;
 void ReleaseTracked(void* block) noexcept;
 

@@ -167,7 +167,7 @@ std::int32_t CheckedCreate(StatusInfo** out, const void* reply, std::uint32_t re
   // Counted as running until its line is sent, which is still inside it.
   createsRunning.fetch_add(1);
   const auto refusal = CreateRecord<Refusal>(out, reply, replyLength, form);
-  if (!refusal.Refused()) {
+  if (ResultOf(refusal) == RESULT_OK) {
     TakeShape(**out);
     createsRunning.fetch_sub(1);
     return refusal.result;

@@ -41,8 +41,6 @@ struct Refusal {
   std::uint8_t expected = 0;
   std::uint8_t value = 0;
   std::uint8_t limits[3] = {};  // the most elements of arrays A, B, C the form carries
-
-  constexpr bool Refused() const noexcept { return result != RESULT_OK; }
 };
 static_assert(sizeof(Refusal) == 16);
 
