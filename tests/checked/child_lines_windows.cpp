@@ -1,9 +1,15 @@
-#include "checked/debug_monitor.h"
+// The child's lines on Windows: sent with OutputDebugStringA, read as a
+// debugger's output window or a system-wide monitor reads them, through the
+// DBWIN_BUFFER shared memory and its two events. One monitor may run on a
+// machine at a time: the tests that use it hold one ctest resource lock.
+#include "checked/child_lines.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+
+#include <malloc.h>
 
 #include <cstring>
 
@@ -48,9 +54,13 @@ class Handle {
 
 }  // namespace
 
-MonitoredRun RunWithDebugMonitor(const std::string& commandLine,
-                                 const std::vector<std::string>& environment) {
-  MonitoredRun run;
+ChildLines RunAndCollect(const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment) {
+  ChildLines run;
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  std::string commandLine = std::string("\"") + program + "\"";
+  for (const std::string& argument : arguments) commandLine += " " + argument;
   const Handle mapping(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                           kBufferSize, "DBWIN_BUFFER"));
   const Handle bufferReady(CreateEventA(nullptr, FALSE, FALSE, "DBWIN_BUFFER_READY"));
@@ -63,15 +73,15 @@ MonitoredRun RunWithDebugMonitor(const std::string& commandLine,
   if (view == nullptr) return run;
 
   PROCESS_INFORMATION process{};
+  bool started = false;
   {
     const ScopedEnvironment scoped(environment);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    std::string line = commandLine;
-    run.started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                 &startup, &process);
+    started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &startup, &process);
   }
-  if (run.started) {
+  if (started) {
     const Handle thread(process.hThread);
     const Handle child(process.hProcess);
     SetEvent(bufferReady.get());
@@ -89,11 +99,49 @@ MonitoredRun RunWithDebugMonitor(const std::string& commandLine,
       SetEvent(bufferReady.get());
     }
     DWORD exitCode = 1;
-    GetExitCodeProcess(child.get(), &exitCode);
+    run.ran = GetExitCodeProcess(child.get(), &exitCode) != 0;
     run.exitCode = exitCode;
   }
   UnmapViewOfFile(view);
   return run;
+}
+
+void SendLine(const std::string& line) {
+  OutputDebugStringA(line.c_str());
+}
+
+bool HeapsIntact() {
+  HANDLE heaps[64];
+  const DWORD count = GetProcessHeaps(64, heaps);
+  for (DWORD i = 0; i < count && i < 64; ++i) {
+    if (!HeapValidate(heaps[i], 0, nullptr)) return false;
+  }
+  return _heapchk() == _HEAPOK && HeapValidate(GetProcessHeap(), 0, nullptr);
+}
+
+namespace {
+
+// OutputDebugStringA raises its text as an exception first, on the sending
+// thread: a vectored handler sees each line before any monitor does.
+LONG CALLBACK NoticeDebugString(EXCEPTION_POINTERS* exception) {
+  const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+  if (record.ExceptionCode == DBG_PRINTEXCEPTION_C && record.NumberParameters >= 2) {
+    OnFirstLine::Notice(reinterpret_cast<const char*>(record.ExceptionInformation[1]));
+  }
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+PVOID lineHook = nullptr;
+
+}  // namespace
+
+void InstallLineHook() {
+  lineHook = AddVectoredExceptionHandler(1, &NoticeDebugString);
+}
+
+void RemoveLineHook() {
+  RemoveVectoredExceptionHandler(lineHook);
+  lineHook = nullptr;
 }
 
 }  // namespace prnstat::test

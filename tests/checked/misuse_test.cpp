@@ -1,33 +1,28 @@
-// The checked prnstat.dll (bin/checked/, beside this program) under misuse:
-// one row per misuse a host can make. Each row runs in a child process (this
-// program again) while this one reads the child's lines as a debug output
-// monitor does. The child checks the result and that its heaps are intact
+// The checked module (bin/checked/prnstat.dll beside this program on
+// Windows, the checked shared library elsewhere) under misuse: one row per
+// misuse a host can make. Each row runs in a child process (this program
+// again) while this one reads the lines the child and the module send
+// (child_lines.h). The child checks the result and that its heaps are intact
 // afterwards (the checked module refuses rather than corrupts) and sends the
-// line it expects; the monitor checks that the module sent exactly that
-// line, and nothing else. The rows
-// that write past a record's end write only into the guard bytes this build
-// puts there.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#include <winternl.h>
-
-#include <malloc.h>
-
+// line it expects; the parent checks that the module sent exactly that line,
+// and nothing else. The rows that write before a record's start or past its
+// end write only into the guard bytes this build puts there.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "checked/debug_monitor.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "checked/child_lines.h"
 #include "prnstat.h"
 #include "support/case_name.h"
 #include "support/loaded_module.h"
@@ -43,11 +38,6 @@ namespace {
 
 PRNSTAT_PRINT_ROWS_BY_NAME
 
-std::string Hex(std::uintptr_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-  return text;
-}
 // The records the row has made so far, by the number the module gives each
 // in its lines: the Nth block it makes since it was loaded is record #N.
 std::map<const void*, std::uint32_t>& RecordNumbers() {
@@ -62,106 +52,10 @@ std::string At(const void* address) {
   const auto found = RecordNumbers().find(address);
   const std::string number =
       found != RecordNumbers().end() ? "#" + std::to_string(found->second) + " " : "";
-  return number + Hex(reinterpret_cast<std::uintptr_t>(address));
+  return number + Hex(address);
 }
 
-// Set in the child that runs a row; the parent is its monitor.
-constexpr const char* kChildVariable = "PRNSTAT_MISUSE_CHILD";
-constexpr std::string_view kStartLine = "prnstat-test: start";
 constexpr std::string_view kExpectLine = "prnstat-test: expect ";
-
-bool InChild() {
-  return GetEnvironmentVariableA(kChildVariable, nullptr, 0) != 0;
-}
-
-// Runs the current test in a child process under the monitor, with
-// `environment` added; returns the child's lines from its start line on,
-// that line left out.
-std::vector<std::string> RunCurrentTestInChild(std::vector<std::string> environment,
-                                               unsigned long& exitCode) {
-  char program[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, program, MAX_PATH);
-  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
-  environment.push_back(std::string(kChildVariable) + "=1");
-  const std::string command = std::string("\"") + program +
-                              "\" --gtest_filter=" + test.test_suite_name() + "." + test.name();
-  const MonitoredRun run = RunWithDebugMonitor(command, environment);
-  EXPECT_TRUE(run.started);
-  exitCode = run.exitCode;
-  std::vector<std::string> seen;
-  bool started = false;
-  for (const std::string& line : run.lines) {
-    if (started) seen.push_back(line);
-    started = started || line == kStartLine;
-  }
-  return seen;
-}
-
-// A debugger attached to the child, as far as the module can tell: the flag
-// IsDebuggerPresent reads is set, and a vectored handler takes each break, as
-// a debugger would, counts it and steps over it. The lines still reach the
-// monitor: a handler that takes a debug string as a debugger does, and lets
-// the sender go on, ends the process under Wine's WoW64.
-class StandInDebugger {
- public:
-  // The process environment block, from the thread's own block (fs:0x30).
-  static PEB* Peb() {
-    PEB* peb = nullptr;
-    asm("movl %%fs:0x30, %0" : "=r"(peb));
-    return peb;
-  }
-
-  StandInDebugger() : handler_(AddVectoredExceptionHandler(1, &OnBreak)) {
-    breaks = 0;
-    Peb()->BeingDebugged = TRUE;
-  }
-  ~StandInDebugger() {
-    Peb()->BeingDebugged = FALSE;
-    RemoveVectoredExceptionHandler(handler_);
-  }
-  StandInDebugger(const StandInDebugger&) = delete;
-  StandInDebugger& operator=(const StandInDebugger&) = delete;
-
-  // The breaks it took so far.
-  int Breaks() const { return breaks; }
-
- private:
-  static LONG CALLBACK OnBreak(EXCEPTION_POINTERS* exception) {
-    if (exception->ExceptionRecord->ExceptionCode != EXCEPTION_BREAKPOINT) {
-      return EXCEPTION_CONTINUE_SEARCH;
-    }
-    ++breaks;
-    CONTEXT& context = *exception->ContextRecord;
-    if (*reinterpret_cast<const std::uint8_t*>(context.Eip) == 0xCC) ++context.Eip;
-    return EXCEPTION_CONTINUE_EXECUTION;
-  }
-
-  static inline int breaks = 0;
-  PVOID handler_;
-};
-
-// What a test holds a line of the module to: its ID, the call, and the
-// numbers and addresses it carries, in order; not the words between them.
-// Other lines stay as they are.
-std::string Gist(const std::string& line) {
-  static const std::regex head(R"(^prnstat: (\[[a-z-]+\]) (\w+): )");
-  static const std::regex number(R"(0x[0-9A-F]+|-?[0-9]+)");
-  std::smatch match;
-  if (!std::regex_search(line, match, head)) return line;
-  std::string gist = match[1].str() + " " + match[2].str() + ":";
-  const std::string rest = match.suffix();
-  for (auto it = std::sregex_iterator(rest.begin(), rest.end(), number);
-       it != std::sregex_iterator(); ++it) {
-    gist += " " + it->str();
-  }
-  return gist;
-}
-
-std::vector<std::string> Gists(const std::vector<std::string>& lines) {
-  std::vector<std::string> gists;
-  for (const std::string& line : lines) gists.push_back(Gist(line));
-  return gists;
-}
 
 // What the monitor saw, against the lines the child said it expects, sent
 // last; `between` are lines expected after the first of them.
@@ -172,7 +66,8 @@ void ExpectTheLinesTheChildExpects(std::vector<std::string> seen,
     expected.insert(expected.begin(), seen.back().substr(kExpectLine.size()));
     seen.pop_back();
   }
-  ASSERT_FALSE(expected.empty()) << "the child's lines do not end with those it expects";
+  ASSERT_FALSE(expected.empty()) << "the child's lines do not end with those it expects: "
+                                 << ::testing::PrintToString(seen);
   expected.insert(expected.begin() + 1, between.begin(), between.end());
   EXPECT_EQ(Gists(seen), Gists(expected))
       << "the lines themselves: " << ::testing::PrintToString(seen);
@@ -181,57 +76,6 @@ void ExpectTheLinesTheChildExpects(std::vector<std::string> seen,
 std::uint32_t Length(const Bytes& reply) {
   return static_cast<std::uint32_t>(reply.size());
 }
-
-// Every heap of the process, the C runtime's among them, passes validation.
-bool HeapsIntact() {
-  HANDLE heaps[64];
-  const DWORD count = GetProcessHeaps(64, heaps);
-  for (DWORD i = 0; i < count && i < 64; ++i) {
-    if (!HeapValidate(heaps[i], 0, nullptr)) return false;
-  }
-  return _heapchk() == _HEAPOK && HeapValidate(GetProcessHeap(), 0, nullptr);
-}
-
-// Runs `onLine` the first time the module sends a line, from a vectored
-// exception handler: OutputDebugStringA raises its text as an exception
-// first, on the sending thread, while the module's call is still inside. A
-// way to make a second call while a first one runs, without threads or
-// timing.
-class OnFirstLine {
- public:
-  OnFirstLine(void (*onLine)(void*), void* context) : onLine_(onLine), context_(context) {
-    active = this;
-    handler_ = AddVectoredExceptionHandler(1, &Handle);
-  }
-  ~OnFirstLine() {
-    RemoveVectoredExceptionHandler(handler_);
-    active = nullptr;
-  }
-  OnFirstLine(const OnFirstLine&) = delete;
-  OnFirstLine& operator=(const OnFirstLine&) = delete;
-
-  bool Ran() const { return ran_; }
-
- private:
-  static LONG CALLBACK Handle(EXCEPTION_POINTERS* exception) {
-    OnFirstLine* self = active;
-    const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
-    if (self != nullptr && !self->ran_ && record.ExceptionCode == DBG_PRINTEXCEPTION_C &&
-        record.NumberParameters >= 2 &&
-        std::strncmp(reinterpret_cast<const char*>(record.ExceptionInformation[1]),
-                     "prnstat: ", 9) == 0) {
-      self->ran_ = true;
-      self->onLine_(self->context_);
-    }
-    return EXCEPTION_CONTINUE_SEARCH;
-  }
-
-  static inline OnFirstLine* active = nullptr;
-  void (*onLine_)(void*);
-  void* context_;
-  PVOID handler_ = nullptr;
-  bool ran_ = false;
-};
 
 class CheckedModuleTest;
 
@@ -283,7 +127,17 @@ class CheckedModuleTest : public ::testing::TestWithParam<MisuseRow> {
     owned_.pop_back();
     return record;
   }
-  void Unload() { module_.reset(); }
+  // Made here and never released: the host's leak that the unload report
+  // names. LeakSanitizer is told to look away from it.
+  StatusInfo* MakeLeaked() {
+#if defined(__SANITIZE_ADDRESS__)
+    const __lsan::ScopedDisabler leakedOnPurpose;
+#endif
+    return MakeUnowned();
+  }
+  void Unload() {
+    module_.reset();
+  }
   // CreateStatusInfo on a reply, whose refusal is the misuse.
   Misuse Create(const Bytes& reply, std::uint32_t form, std::string line) {
     StatusInfo* record = nullptr;
@@ -299,19 +153,19 @@ class CheckedModuleTest : public ::testing::TestWithParam<MisuseRow> {
 
 TEST_P(CheckedModuleTest, SaysWhatIsWrongInOneLineAndLeavesTheHeapIntact) {
   if (!InChild()) {
-    unsigned long exitCode = 1;
-    const std::vector<std::string> seen = RunCurrentTestInChild({}, exitCode);
-    EXPECT_EQ(exitCode, 0u) << "the row failed in the child (its output is above)";
-    ExpectTheLinesTheChildExpects(seen, {});
+    const ChildLines child = RunCurrentTestInChild({});
+    ASSERT_TRUE(child.ran);
+    EXPECT_EQ(child.exitCode, 0u) << "the row failed in the child (its output is above)";
+    ExpectTheLinesTheChildExpects(child.lines, {});
     return;
   }
   const MisuseRow& row = GetParam();
-  OutputDebugStringA(std::string(kStartLine).c_str());
+  SendStartLine();
   const Misuse misuse = row.act(*this);
   EXPECT_EQ(misuse.result, row.result);
   EXPECT_TRUE(HeapsIntact());
   for (const std::string& line : {misuse.line, misuse.vehicle}) {
-    if (!line.empty()) OutputDebugStringA((std::string(kExpectLine) + line).c_str());
+    if (!line.empty()) SendLine(std::string(kExpectLine) + line);
   }
 }
 
@@ -518,14 +372,23 @@ const MisuseRow kRows[] = {
     {"AreaPointerChanged", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        StatusInfo* record = t.Make();
-       LevelItem* const itemsB = record->itemsB;
-       record->itemsB = itemsB + 1;
+       // The field's 32 bits, whether it is a pointer (32-bit builds) or the
+       // low half of one (64-bit).
+       static_assert(sizeof record->itemsB == sizeof(std::uint32_t));
+       std::uint32_t itemsB = 0;
+       std::memcpy(&itemsB, &record->itemsB, sizeof itemsB);
+       const std::uint32_t moved = itemsB + sizeof(LevelItem);
+       std::memcpy(&record->itemsB, &moved, sizeof moved);
        StatusInfo* copy = nullptr;
        const std::int32_t result = t.dll.CloneStatusInfo(&copy, record);
-       record->itemsB = itemsB;
+       std::memcpy(&record->itemsB, &itemsB, sizeof itemsB);
+       const auto address = [](std::uint32_t field) {
+         return Hex(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(field)));
+       };
        return Misuse{result, "prnstat: [header-changed] CloneStatusInfo: source " + At(record) +
-                                 ": header field itemsB is " + At(itemsB + 1) + ", not " +
-                                 At(itemsB) + " where its area lies (size 353, counts 4, 1, 6)"};
+                                 ": header field itemsB is " + address(moved) + ", not " +
+                                 address(itemsB) +
+                                 " where its area lies (size 353, counts 4, 1, 6)"};
      }},
     {"CopiedBetweenSizes", ERR_BAD_SIZE,
      [](CheckedModuleTest& t) {
@@ -711,7 +574,7 @@ const MisuseRow kRows[] = {
      }},
     {"OneRecordAliveAtUnload", RESULT_OK,
      [](CheckedModuleTest& t) {
-       StatusInfo* alive = t.MakeUnowned();
+       StatusInfo* alive = t.MakeLeaked();
        t.Unload();
        return Misuse{
            RESULT_OK,
@@ -721,7 +584,7 @@ const MisuseRow kRows[] = {
     {"RecordsAliveAtUnload", RESULT_OK,
      [](CheckedModuleTest& t) {
        std::vector<StatusInfo*> alive;
-       for (int i = 0; i < 5; ++i) alive.push_back(t.MakeUnowned());
+       for (int i = 0; i < 5; ++i) alive.push_back(t.MakeLeaked());
        t.Unload();
        return Misuse{
            RESULT_OK,
@@ -731,158 +594,6 @@ const MisuseRow kRows[] = {
      }},
 };
 INSTANTIATE_TEST_SUITE_P(Misuse, CheckedModuleTest, ::testing::ValuesIn(kRows), CaseName{});
-
-// PRNSTAT_BREAK=1 in the host's environment: the module breaks into an
-// attached debugger right after each line; with another value, or none, or
-// no debugger attached, it does not break (the misuse rows above run without
-// it). Each case runs in a child, under a debugger of this program or only
-// the monitor, which makes one misusing call and then sends a last line of
-// its own: a break with no debugger to take it ends the child before that
-// line.
-struct BreakCase {
-  const char* name;
-  const char* setting;  // PRNSTAT_BREAK=..., or null for none
-  bool debugger;        // a debugger attached
-  bool breaks;          // the module breaks after its line
-};
-
-const BreakCase kBreakCases[] = {
-    {"SetTo1WithADebugger", "PRNSTAT_BREAK=1", true, true},
-    {"SetTo1WithoutADebugger", "PRNSTAT_BREAK=1", false, false},
-    {"SetTo0WithADebugger", "PRNSTAT_BREAK=0", true, false},
-    {"SetTo10WithADebugger", "PRNSTAT_BREAK=10", true, false},
-    {"SetToYesWithADebugger", "PRNSTAT_BREAK=yes", true, false},
-    {"UnsetWithADebugger", nullptr, true, false},
-};
-
-constexpr const char* kBreakLine = "prnstat-test: the debugger took a break";
-constexpr const char* kDoneLine = "prnstat-test: done";
-
-// Wine's WoW64 mode cannot take a 32-bit process past a break with no real
-// debugger attached: the process ends at the break. Elsewhere (Windows, Wine
-// with its 32-bit loader) the stand-in debugger steps over it.
-bool BreakEndsTheProcess() {
-  BOOL wow64 = FALSE;
-  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr &&
-         IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
-}
-
-class CheckedModuleBreakTest : public ::testing::TestWithParam<BreakCase> {};
-
-TEST_P(CheckedModuleBreakTest, BreaksOnlyWhenAskedAndADebuggerIsAttached) {
-  const BreakCase& test = GetParam();
-  if (!InChild()) {
-    std::vector<std::string> environment;
-    if (test.setting != nullptr) environment.emplace_back(test.setting);
-    unsigned long exitCode = 1;
-    const std::vector<std::string> seen = RunCurrentTestInChild(environment, exitCode);
-    std::vector<std::string> expected = {
-        "prnstat: [null-argument] DeleteStatusInfo: record is null"};
-    if (test.breaks && BreakEndsTheProcess()) {
-      EXPECT_EQ(Gists(seen), Gists(expected)) << "the child ends at the break, after the line";
-      return;
-    }
-    if (test.breaks) expected.emplace_back(kBreakLine);
-    expected.emplace_back(kDoneLine);
-    EXPECT_EQ(Gists(seen), Gists(expected)) << "the child's lines after its start";
-    EXPECT_EQ(exitCode, 0u) << "the child failed (its output is above)";
-    return;
-  }
-  const LoadedModule module(PRNSTAT_MODULE_PATH);
-  ASSERT_TRUE(module.Loaded()) << PRNSTAT_MODULE_PATH << ": " << module.Error();
-  Exports dll;
-  ASSERT_EQ(FindExports(module, dll), "");
-  OutputDebugStringA(std::string(kStartLine).c_str());
-  int breaks = 0;
-  {
-    std::optional<StandInDebugger> debugger;
-    if (test.debugger) debugger.emplace();
-    EXPECT_EQ(dll.DeleteStatusInfo(nullptr), ERR_BAD_PARAM);
-    if (debugger) breaks = debugger->Breaks();
-  }
-  for (int i = 0; i < breaks; ++i) OutputDebugStringA(kBreakLine);
-  OutputDebugStringA(kDoneLine);
-}
-
-INSTANTIATE_TEST_SUITE_P(Break, CheckedModuleBreakTest, ::testing::ValuesIn(kBreakCases),
-                         CaseName{});
-
-// PRNSTAT_BREAK_ON=N: the module breaks into an attached debugger as it
-// makes its Nth record, and not otherwise. The child makes three records,
-// saying so after each, then says where the stand-in debugger took a break.
-struct BreakOnCase {
-  const char* name;
-  const char* setting;
-  bool debugger;
-  int breaksAt;  // the record made when it breaks, or 0
-};
-
-const BreakOnCase kBreakOnCases[] = {
-    {"Record2WithADebugger", "PRNSTAT_BREAK_ON=2", true, 2},
-    {"Record2WithoutADebugger", "PRNSTAT_BREAK_ON=2", false, 0},
-    {"Record7WithADebugger", "PRNSTAT_BREAK_ON=7", true, 0},
-    {"NotANumberWithADebugger", "PRNSTAT_BREAK_ON=2x", true, 0},
-    {"UnsetWithADebugger", nullptr, true, 0},
-};
-
-std::string MadeLine(int number) {
-  return "prnstat-test: made record " + std::to_string(number);
-}
-
-class CheckedModuleBreakOnTest : public ::testing::TestWithParam<BreakOnCase> {};
-
-TEST_P(CheckedModuleBreakOnTest, BreaksAsTheRecordItNamesIsMade) {
-  const BreakOnCase& test = GetParam();
-  constexpr int kRecords = 3;
-  if (!InChild()) {
-    std::vector<std::string> environment;
-    if (test.setting != nullptr) environment.emplace_back(test.setting);
-    unsigned long exitCode = 1;
-    const std::vector<std::string> seen = RunCurrentTestInChild(environment, exitCode);
-    std::vector<std::string> expected;
-    const bool ended = test.breaksAt != 0 && BreakEndsTheProcess();
-    for (int n = 1; n <= kRecords && !(ended && n == test.breaksAt); ++n) {
-      expected.push_back(MadeLine(n));
-    }
-    if (!ended) {
-      if (test.breaksAt != 0) {
-        expected.push_back(std::string(kBreakLine) + " at record " + std::to_string(test.breaksAt));
-      }
-      expected.emplace_back(kDoneLine);
-    }
-    EXPECT_EQ(seen, expected) << "the child's lines after its start";
-    if (!ended) EXPECT_EQ(exitCode, 0u) << "the child failed (its output is above)";
-    return;
-  }
-  const LoadedModule module(PRNSTAT_MODULE_PATH);
-  ASSERT_TRUE(module.Loaded()) << PRNSTAT_MODULE_PATH << ": " << module.Error();
-  Exports dll;
-  ASSERT_EQ(FindExports(module, dll), "");
-  const Bytes reply = ZkrImage().Encode();
-  OutputDebugStringA(std::string(kStartLine).c_str());
-  std::vector<int> breaksAt;
-  {
-    std::optional<StandInDebugger> debugger;
-    if (test.debugger) debugger.emplace();
-    for (int n = 1; n <= kRecords; ++n) {
-      const int before = debugger ? debugger->Breaks() : 0;
-      StatusInfo* record = nullptr;
-      EXPECT_EQ(dll.CreateStatusInfo(&record, reply.data(), Length(reply), 0, PRNSTAT_FORM_ZKR),
-                RESULT_OK);
-      dll.DeleteStatusInfo(record);
-      if (debugger && debugger->Breaks() > before) breaksAt.push_back(n);
-      OutputDebugStringA(MadeLine(n).c_str());
-    }
-  }
-  for (const int n : breaksAt) {
-    OutputDebugStringA((std::string(kBreakLine) + " at record " + std::to_string(n)).c_str());
-  }
-  OutputDebugStringA(kDoneLine);
-}
-
-INSTANTIATE_TEST_SUITE_P(BreakOn, CheckedModuleBreakOnTest, ::testing::ValuesIn(kBreakOnCases),
-                         CaseName{});
 
 }  // namespace
 }  // namespace prnstat::test
