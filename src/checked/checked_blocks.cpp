@@ -179,9 +179,10 @@ Admission Check(const char* argument, const std::byte* address, Use use, const c
       known != nullptr && known->block == address ? known->number : 0, address);
   if (node == nullptr) {
     if (released != nullptr && released->block == address) {
-      line.Kind(use == Use::kRelease ? LineKind::kReleasedTwice : LineKind::kUsedAfterRelease)
-          .Text(use == Use::kRelease ? " was released before (a record released twice)"
-                                     : " was released before (a record used after its release)");
+      const bool twice = use == Use::kRelease;
+      line.Kind(twice ? LineKind::kReleasedTwice : LineKind::kUsedAfterRelease)
+          .Text(twice ? " was released before (a record released twice)"
+                      : " was released before (a record used after its release)");
     } else if (released != nullptr) {
       Within(line.Text(" is not a record this module made: it lies "), *released, address)
           .Text(", released before");

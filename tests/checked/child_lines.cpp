@@ -61,7 +61,8 @@ void OnFirstLine::Notice(std::string_view text) {
 
 std::string Gist(const std::string& line) {
   static const std::regex head(R"(^prnstat: (\[[a-z-]+\]) (\w+): )");
-  static const std::regex number(R"(0x[0-9A-F]+|-?[0-9]+)");
+  static const std::regex number(
+      R"(0x[0-9A-F]+|-?[0-9]+|'.'|\b(?:first|second|before|past|into|records?)\b)");
   std::smatch match;
   if (!std::regex_search(line, match, head)) return line;
   std::string gist = match[1].str() + " " + match[2].str() + ":";

@@ -56,8 +56,10 @@ class OnFirstLine {
 };
 
 // What a test holds a line of the module to: its ID, the call, and the
-// numbers and addresses it carries, in order; not the words between them.
-// Other lines stay as they are.
+// numbers, addresses and quoted bytes it carries, in order, with the few
+// words that carry a fact as a number does (which run, which side of a
+// record, one record or many); not the words between them. Other lines stay
+// as they are.
 std::string Gist(const std::string& line);
 std::vector<std::string> Gists(const std::vector<std::string>& lines);
 

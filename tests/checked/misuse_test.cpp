@@ -214,6 +214,38 @@ const MisuseRow kRows[] = {
                      "prnstat: [released-twice] DeleteStatusInfo: record " + At(record) +
                          " was released before (a record released twice)"};
      }},
+    {"ReleasedTwiceAfterTheQuarantineTurnedOver", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       // 3,500 records made and released since (1.2 MB): the quarantine
+       // keeps the newest 1 MiB of them (2,970 of 353 bytes) and has given
+       // the first back to the heap, which may have handed its address out
+       // again. The stale pointer is then named by the kept block it lies in,
+       // or as no record at all.
+       StatusInfo* record = t.MakeUnowned();
+       t.dll.DeleteStatusInfo(record);
+       std::vector<StatusInfo*> since;
+       for (int i = 0; i < 3500; ++i) {
+         since.push_back(t.MakeUnowned());
+         t.dll.DeleteStatusInfo(since.back());
+       }
+       constexpr std::size_t kKept = (std::size_t{1} << 20) / kRecordSize;
+       std::string line = "prnstat: [not-a-record] DeleteStatusInfo: record " + Hex(record) +
+                          " is not a record this module made";
+       for (std::size_t i = since.size() - kKept; i < since.size(); ++i) {
+         const std::ptrdiff_t offset =
+             reinterpret_cast<const char*>(record) - reinterpret_cast<const char*>(since[i]);
+         constexpr std::ptrdiff_t kGuard = 16;
+         if (offset == 0) {
+           line = "prnstat: [released-twice] DeleteStatusInfo: record " + At(record) +
+                  " was released before (a record released twice)";
+         } else if (offset >= -kGuard && offset < std::ptrdiff_t{kRecordSize} + kGuard) {
+           line += ": it lies " + std::to_string(offset < 0 ? -offset : offset) +
+                   (offset < 0 ? " bytes before record " : " bytes into record ") + At(since[i]) +
+                   ", released before";
+         }
+       }
+       return Misuse{t.dll.DeleteStatusInfo(record), line};
+     }},
     {"ClonedAfterRelease", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
        StatusInfo* record = t.MakeUnowned();
@@ -304,6 +336,25 @@ const MisuseRow kRows[] = {
                      "prnstat: [not-a-record] DeleteStatusInfo: record " + At(before) +
                          " is not a record this module made: it lies 8 bytes before record " +
                          At(record)};
+     }},
+    {"PointerToTheLastGuardByteAfterARecord", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = t.Make();
+       auto* const past =
+           reinterpret_cast<StatusInfo*>(reinterpret_cast<char*>(record) + kRecordSize + 15);
+       return Misuse{t.dll.DeleteStatusInfo(past),
+                     "prnstat: [not-a-record] DeleteStatusInfo: record " + At(past) +
+                         " is not a record this module made: it lies 368 bytes into record " +
+                         At(record)};
+     }},
+    {"PointerJustPastTheGuardAfterARecord", ERR_BAD_PARAM,
+     [](CheckedModuleTest& t) {
+       StatusInfo* record = t.Make();
+       auto* const past =
+           reinterpret_cast<StatusInfo*>(reinterpret_cast<char*>(record) + kRecordSize + 16);
+       return Misuse{t.dll.DeleteStatusInfo(past),
+                     "prnstat: [not-a-record] DeleteStatusInfo: record " + At(past) +
+                         " is not a record this module made"};
      }},
     {"WrittenPastItsEndThenCloned", ERR_BAD_PARAM,
      [](CheckedModuleTest& t) {
