@@ -109,14 +109,20 @@ bool BreakEndsTheProcess() {
          IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }
 
+// The current test in a child, with `setting` ("NAME=value") in its
+// environment, or none.
+ChildLines RunWithSetting(const char* setting) {
+  std::vector<std::string> environment;
+  if (setting != nullptr) environment.emplace_back(setting);
+  return RunCurrentTestInChild(environment);
+}
+
 class CheckedModuleBreakTest : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(CheckedModuleBreakTest, BreaksOnlyWhenAskedAndADebuggerIsAttached) {
   const BreakCase& test = GetParam();
   if (!InChild()) {
-    std::vector<std::string> environment;
-    if (test.setting != nullptr) environment.emplace_back(test.setting);
-    const ChildLines child = RunCurrentTestInChild(environment);
+    const ChildLines child = RunWithSetting(test.setting);
     ASSERT_TRUE(child.ran);
     const std::vector<std::string>& seen = child.lines;
     std::vector<std::string> expected = {
@@ -178,9 +184,7 @@ TEST_P(CheckedModuleBreakOnTest, BreaksAsTheRecordItNamesIsMade) {
   const BreakOnCase& test = GetParam();
   constexpr int kRecords = 3;
   if (!InChild()) {
-    std::vector<std::string> environment;
-    if (test.setting != nullptr) environment.emplace_back(test.setting);
-    const ChildLines child = RunCurrentTestInChild(environment);
+    const ChildLines child = RunWithSetting(test.setting);
     ASSERT_TRUE(child.ran);
     const std::vector<std::string>& seen = child.lines;
     std::vector<std::string> expected;
