@@ -10,19 +10,29 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../package/mingw32-toolchain.cmake)
 set(PRNSTAT_HOST_C_COMPILER ${CMAKE_C_COMPILER})
 set(PRNSTAT_HOST_CXX_COMPILER ${CMAKE_CXX_COMPILER})
+
+# The LLVM release of the Windows build: Debian's clang, lld and llvm of this
+# version (scripts/setup/packages.sh installs them, reading it from this
+# line), from their own folder. Its tools come first for every program the
+# build looks for (llvm-dlltool, llvm-objcopy, lld-link, ...) and on the PATH
+# of the tests (tests/CMakeLists.txt), so that what builds the binaries and
+# what reads them are of one release.
+set(PRNSTAT_LLVM_VERSION 19)
+set(PRNSTAT_LLVM_BIN /usr/lib/llvm-${PRNSTAT_LLVM_VERSION}/bin)
+list(PREPEND CMAKE_PROGRAM_PATH ${PRNSTAT_LLVM_BIN})
 foreach(language C CXX ASM)
   set(CMAKE_${language}_COMPILER_TARGET ${TOOLCHAIN_PREFIX})
 endforeach()
-set(CMAKE_C_COMPILER clang)
-set(CMAKE_CXX_COMPILER clang++)
-set(CMAKE_ASM_COMPILER clang)
+set(CMAKE_C_COMPILER ${PRNSTAT_LLVM_BIN}/clang)
+set(CMAKE_CXX_COMPILER ${PRNSTAT_LLVM_BIN}/clang++)
+set(CMAKE_ASM_COMPILER ${PRNSTAT_LLVM_BIN}/clang)
 set(CMAKE_OBJDUMP ${TOOLCHAIN_PREFIX}-objdump)
 set(CMAKE_DLLTOOL ${TOOLCHAIN_PREFIX}-dlltool)
 # mingw-w64's own folder as the sysroot: without it, clang also searches the
 # build machine's /usr/include, whose glibc headers then reach Windows code.
 set(CMAKE_SYSROOT /usr/${TOOLCHAIN_PREFIX})
 
-# clang 14 finds mingw-w64's C headers but not the libstdc++ of a gcc whose
+# clang finds mingw-w64's C headers but not the libstdc++ of a gcc whose
 # version folder carries the thread model ("12-posix"): named here, as the
 # library folder that holds libstdc++, libgcc and their start files.
 file(GLOB _gcc_dirs LIST_DIRECTORIES true /usr/lib/gcc/${TOOLCHAIN_PREFIX}/*-posix)

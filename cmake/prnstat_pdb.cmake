@@ -8,9 +8,11 @@
 # (the file prefix maps below) and in the PDB (the linker makes relative names
 # absolute from -pdbsourcepath, here "." and so no folder at all). The PDB
 # also keeps the link's command line: every file of the build that it names
-# is named relative to the build folder (where the link runs). With no time
+# is named relative to the build folder (where the link runs). The compiler's
+# command line, which clang would write into each object's build record with
+# the build folder and every include folder in it, is left out. With no time
 # stamp either, two builds in two folders give the same image and PDB.
-add_compile_options(-g -gcodeview -fdebug-compilation-dir=.
+add_compile_options(-g -gcodeview -gno-codeview-command-line -fdebug-compilation-dir=.
                     -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
                     -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 

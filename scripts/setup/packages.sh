@@ -12,12 +12,17 @@ cd "$(dirname "$0")/../.."
 source scripts/cache-paths.sh
 source scripts/setup/apt.sh
 
+# The LLVM release of the Windows build, as its toolchain file names it.
+llvm=$(sed -n 's/^set(PRNSTAT_LLVM_VERSION \([0-9][0-9]*\))$/\1/p' cmake/mingw32.cmake)
+[[ -n $llvm ]] || { echo "$0: cmake/mingw32.cmake names no PRNSTAT_LLVM_VERSION" >&2; exit 1; }
 main=(
   cmake ninja-build g++                       # linux64 statusdump
-  clang lld                                   # prnstat.dll, statusdump.exe and their PDBs
+  clang                                       # its FuzzedDataProvider.h, for the linux64 fuzz replays
+  "clang-$llvm" "lld-$llvm"                   # prnstat.dll, statusdump.exe and their PDBs
   g++-mingw-w64-i686 binutils-mingw-w64-i686  # their headers, C runtime and libstdc++
-  llvm                                        # prnstat.lib (llvm-dlltool), llvm-objcopy; llvm-pdbutil
-  python3                                     # the DLL's export ordinal base, the SDK archive
+  "llvm-$llvm"                                # prnstat.lib (llvm-dlltool), llvm-objcopy; llvm-pdbutil
+  "libclang-rt-$llvm-dev"                     # FuzzedDataProvider.h, for the win32 fuzz replays
+  python3                                     # the SDK archive
   libcli11-dev nlohmann-json3-dev             # statusdump's arguments and JSON
   wine64                                      # runs statusdump.exe (WoW64 mode)
   qemu-user g++-multilib                      # Wine emulated, where it must be

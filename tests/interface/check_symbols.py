@@ -5,8 +5,9 @@ debug directory names its PDB by file name only, with the GUID and age of the
 PDB beside it; the PDB describes the module's own functions, the exports
 among them, and the functions the guide says are inlined into an export as
 inline sites of that export, with line tables of its source files named relative to the
-repository; and neither image nor PDB holds the source or build folder.
-Usage: check_symbols.py SOURCE_DIR BINARY_DIR IMAGE...
+repository. That no shipped file names the source or build folder is the package test's
+(tests/package/check_package.py), over the whole SDK archive.
+Usage: check_symbols.py SOURCE_DIR IMAGE...
 """
 import pathlib
 import re
@@ -20,8 +21,7 @@ import pdb_symbols  # noqa: E402
 from def_exports import read_exports  # noqa: E402
 
 SOURCE_DIR = pathlib.Path(sys.argv[1]).resolve()
-BINARY_DIR = pathlib.Path(sys.argv[2]).resolve()
-IMAGES = [pathlib.Path(p) for p in sys.argv[3:]]
+IMAGES = [pathlib.Path(p) for p in sys.argv[2:]]
 DLL = next(p for p in IMAGES if p.suffix == ".dll")  # the shipped one, named first
 # The module's files as its line tables name them: relative to the repository.
 MODULE_FILES = {p.relative_to(SOURCE_DIR).as_posix() for p in (SOURCE_DIR / "src").rglob("*")
@@ -77,17 +77,6 @@ class SymbolsTest(unittest.TestCase):
         for expected in ("src/interface/record_exports.cpp", "src/interface/table_exports.cpp"):
             self.assertIn(expected, ours)
         self.assertLessEqual(ours, MODULE_FILES, "a line table names a file the module lacks")
-
-    def test_no_source_or_build_folder_in_the_dll_or_its_pdb(self):
-        folders = {str(SOURCE_DIR), str(BINARY_DIR)}
-        spelled = {f.encode() for f in folders} | {f.replace("/", "\\").encode() for f in folders}
-        for path in (DLL, DLL.with_suffix(".pdb")):
-            data = path.read_bytes()
-            for folder in spelled:
-                with self.subTest(file=path.name, folder=folder):
-                    self.assertFalse(folder in data, "named in its bytes")
-                    self.assertFalse(folder.decode().encode("utf-16-le") in data,
-                                     "named in its bytes (UTF-16)")
 
 
 if __name__ == "__main__":

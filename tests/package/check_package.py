@@ -56,6 +56,16 @@ def sections(image):
             if re.match(r"\s+\d+ ", line)}
 
 
+def folder_spellings(folder):
+    """The bytes by which a file can name FOLDER: as Linux writes it and with
+    Windows' backslashes, in UTF-8 and in UTF-16 (as Windows' own strings and
+    PDB records keep some names); and as a symbol made from a path, each
+    character but letters and digits an underscore (as dlltool names the
+    members and symbols of an import library after the library's path)."""
+    forms = {str(folder), str(folder).replace("/", "\\"), re.sub(r"[^A-Za-z0-9]", "_", str(folder))}
+    return sorted(form.encode(encoding) for form in forms for encoding in ("utf-8", "utf-16-le"))
+
+
 def verify_sums(root):
     """Checks SHA256SUMS against every other file under root; returns the names."""
     listed = {}
@@ -137,33 +147,54 @@ class InstalledSdkTest(unittest.TestCase):
 
 
 class ReleaseArchiveTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory()
+        scratch = pathlib.Path(cls.scratch.name)
+        run("cpack", "--config", str(BUILD / "CPackConfig.cmake"), "-B", str(scratch))
+        archive = scratch / f"prnstat-{VERSION}-win32.zip"
+        assert archive.is_file(), sorted(p.name for p in scratch.iterdir())
+        with zipfile.ZipFile(archive) as zipped:
+            zipped.extractall(scratch / "unpacked")
+        cls.root = scratch / "unpacked" / f"prnstat-{VERSION}-win32"
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
     def test_archive_holds_the_sdk_and_its_sums_verify(self):
-        with tempfile.TemporaryDirectory() as scratch:
-            scratch = pathlib.Path(scratch)
-            run("cpack", "--config", str(BUILD / "CPackConfig.cmake"), "-B", str(scratch))
-            archive = scratch / f"prnstat-{VERSION}-win32.zip"
-            self.assertTrue(archive.is_file(), sorted(p.name for p in scratch.iterdir()))
-            with zipfile.ZipFile(archive) as zipped:
-                zipped.extractall(scratch / "unpacked")
-            root = scratch / "unpacked" / f"prnstat-{VERSION}-win32"
-            self.assertLessEqual(EXPECTED, verify_sums(root))
-            # Each binary ships without DWARF sections, its symbols in the PDB
-            # beside it, which it names by file name, GUID and age.
-            for image in ("bin/prnstat.dll", "bin/statusdump.exe", "bin/checked/prnstat.dll"):
-                self.assertFalse({s for s in sections(root / image)
-                                  if s.startswith(".debug")}, image)
-                name, guid, age = pdb_symbols.image_pdb_reference(root / image)
-                pdb = (root / image).parent / name
-                self.assertEqual((guid, age), pdb_symbols.identity(pdb), image)
-            # Every link of the README at the top and of the READMEs and guide it
-            # links leads to a file of the unpacked archive.
-            for document in ("README.md", "share/prnstat/samples/README.md",
-                             "share/doc/prnstat/host-guide.md"):
-                for target in MARKDOWN_LINK.findall((root / document).read_text()):
-                    if "://" in target:
-                        continue
-                    self.assertTrue(((root / document).parent / target).is_file(),
-                                    f"{document} links {target}, which the archive lacks")
+        root = self.root
+        self.assertLessEqual(EXPECTED, verify_sums(root))
+        # Each binary ships without DWARF sections, its symbols in the PDB
+        # beside it, which it names by file name, GUID and age.
+        for image in ("bin/prnstat.dll", "bin/statusdump.exe", "bin/checked/prnstat.dll"):
+            self.assertFalse({s for s in sections(root / image)
+                              if s.startswith(".debug")}, image)
+            name, guid, age = pdb_symbols.image_pdb_reference(root / image)
+            pdb = (root / image).parent / name
+            self.assertEqual((guid, age), pdb_symbols.identity(pdb), image)
+        # Every link of the README at the top and of the READMEs and guide it
+        # links leads to a file of the unpacked archive.
+        for document in ("README.md", "share/prnstat/samples/README.md",
+                         "share/doc/prnstat/host-guide.md"):
+            for target in MARKDOWN_LINK.findall((root / document).read_text()):
+                if "://" in target:
+                    continue
+                self.assertTrue(((root / document).parent / target).is_file(),
+                                f"{document} links {target}, which the archive lacks")
+
+    def test_no_file_names_the_source_or_build_folder(self):
+        # Where the SDK was built is nobody's business, and a file that names
+        # it differs from a rebuild elsewhere: the binaries and their PDBs
+        # above all, where a compiler or linker may write a command line.
+        found = []
+        for path in sorted(p for p in self.root.rglob("*") if p.is_file()):
+            data = path.read_bytes()
+            for folder in (SOURCE, BUILD):
+                found += [(path.relative_to(self.root).as_posix(), spelling)
+                          for spelling in folder_spellings(folder) if spelling in data]
+        self.assertEqual(found, [], "files of the archive that name the source or build folder")
+
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])

@@ -2,7 +2,8 @@
 """The release's source archive: packed twice it gives the same bytes, it holds
 every file of the source tree that git tracks and no build output, and the
 steps of REPRODUCING.md, run in the unpacked archive, build a prnstat.dll with
-the same bytes as the build tree's.
+the same bytes as the build tree's (and that build's checked DLL and both PDBs
+as well).
 
 Usage: check_source_archive.py BUILD_DIR   (BUILD_DIR: the win32 build)
 """
@@ -85,9 +86,18 @@ class SourceArchiveTest(unittest.TestCase):
         run(["cmake", "-E", "tar", "xf", str(self.archive)], cwd=unpacked)
         for step in steps:
             run(step.split(), cwd=unpacked / TOP)
-        rebuilt = (unpacked / TOP / "build" / "win32" / "bin" / "prnstat.dll").read_bytes()
-        self.assertTrue(rebuilt == (BUILD / "bin" / "prnstat.dll").read_bytes(),
+        rebuilt = unpacked / TOP / "build" / "win32"
+        self.assertTrue((rebuilt / "bin" / "prnstat.dll").read_bytes()
+                        == (BUILD / "bin" / "prnstat.dll").read_bytes(),
                         "the DLL built from the source archive differs from the build tree's")
+        # The same build goes on to the checked DLL; both PDBs come out as the
+        # build tree's too.
+        run(["cmake", "--build", str(rebuilt), "--target", "prnstat_checked"])
+        for file in ("prnstat.pdb", "checked/prnstat.dll", "checked/prnstat.pdb"):
+            with self.subTest(file=file):
+                self.assertTrue((rebuilt / "bin" / file).read_bytes()
+                                == (BUILD / "bin" / file).read_bytes(),
+                                f"{file} from the source archive differs from the build tree's")
 
 
 if __name__ == "__main__":
