@@ -8,14 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
-#include <type_traits>
 #include <vector>
 
 #include <FuzzedDataProvider.h>
 
 #include "prnstat.h"
 #include "record/block_layout.h"
+#include "record/record_check.h"
 
 namespace prnstat::fuzz {
 
@@ -47,17 +46,6 @@ inline bool IsResultCode(std::int32_t result) {
 #undef PRNSTAT_FUZZ_KNOWN_CODE
 }
 
-template <typename Field>
-std::uintptr_t FieldAddress(Field field) {
-  if constexpr (sizeof(Field) == sizeof(void*) && !std::is_integral_v<Field>) {
-    return reinterpret_cast<std::uintptr_t>(field);
-  } else {
-    std::uint32_t value;
-    std::memcpy(&value, &field, sizeof value);
-    return value;
-  }
-}
-
 inline bool AllZero(const void* bytes, std::size_t size) {
   const auto* p = static_cast<const std::uint8_t*>(bytes);
   for (std::size_t i = 0; i < size; ++i) {
@@ -66,29 +54,27 @@ inline bool AllZero(const void* bytes, std::size_t size) {
   return true;
 }
 
-// The invariants of every record the module hands out. Its areas lie where
-// the module's own layout code places them for its counts.
+// The invariants of every record the module hands out. Its size and area
+// pointers are what the module's own layout code gives for its counts.
 inline void CheckRecord(const StatusInfo* record) {
   FUZZ_CHECK(record != nullptr);
+  if (const HeaderMismatch mismatch = FindHeaderMismatch(*record, CountsOf(*record))) {
+    std::fprintf(stderr, "%s:%d: check failed: header field %s is %u, not %u (0x%08X, 0x%08X)\n",
+                 __FILE__, __LINE__, NameOf(mismatch.field), mismatch.found, mismatch.expected,
+                 mismatch.found, mismatch.expected);
+    std::abort();
+  }
   const auto base = reinterpret_cast<std::uintptr_t>(record);
-  const std::optional<AreaOffsets> areas = PlaceAreas(CountsOf(*record));
-  FUZZ_CHECK(areas.has_value());
-  FUZZ_CHECK(record->infoSize == areas->size);
+  const AreaOffsets areas = *PlaceAreas(CountsOf(*record));
   FUZZ_CHECK(record->infoVersion == 1);
-  const auto low32 = [](std::uint64_t address) { return static_cast<std::uint32_t>(address); };
-  FUZZ_CHECK(low32(FieldAddress(record->itemsA)) == low32(base + areas->itemsA));
-  FUZZ_CHECK(low32(FieldAddress(record->itemsB)) == low32(base + areas->itemsB));
-  FUZZ_CHECK(low32(FieldAddress(record->itemsC)) == low32(base + areas->itemsC));
-  FUZZ_CHECK(low32(FieldAddress(record->detail)) == low32(base + areas->detail));
-  FUZZ_CHECK(low32(FieldAddress(record->name)) == low32(base + areas->name));
-  FUZZ_CHECK(std::memchr(reinterpret_cast<const char*>(base + areas->name), 0, kNameTextSize) !=
+  FUZZ_CHECK(std::memchr(reinterpret_cast<const char*>(base + areas.name), 0, kNameTextSize) !=
              nullptr);
   FUZZ_CHECK(AllZero(record->reserved34, sizeof record->reserved34));
   FUZZ_CHECK(AllZero(record->reserved44, sizeof record->reserved44));
   FUZZ_CHECK(AllZero(record->reserved76, sizeof record->reserved76));
-  const auto* statusDetail = reinterpret_cast<const StatusDetail*>(base + areas->detail);
+  const auto* statusDetail = reinterpret_cast<const StatusDetail*>(base + areas.detail);
   FUZZ_CHECK(AllZero(statusDetail->reserved, sizeof statusDetail->reserved));
-  const auto* values = reinterpret_cast<const ValueItem*>(base + areas->itemsC);
+  const auto* values = reinterpret_cast<const ValueItem*>(base + areas.itemsC);
   for (std::uint32_t i = 0; i < record->countC; ++i) FUZZ_CHECK(values[i].reserved == 0);
   FUZZ_CHECK((record->errorConditionMask & ~record->conditionMask) == 0);
   FUZZ_CHECK(record->statusCode != 0);

@@ -6,6 +6,7 @@
 
 #include "checked/checked_line.h"
 #include "record/block_layout.h"
+#include "record/record_check.h"
 
 namespace prnstat::checked {
 namespace {
@@ -112,45 +113,30 @@ bool GuardWritten(const Node& node, bool before, Line& line) noexcept {
 
 // Names the first header field that is not what the record was made with.
 bool HeaderAgrees(const Node& node, const StatusInfo& record, Line& line) noexcept {
-  struct Field {
-    const char* name;
-    std::uint32_t found;
-    std::uint32_t made;
-    bool address;
-  };
-  StatusInfo made{};
-  StoreAreaAddresses(made, node.block, *PlaceAreas(node.counts));
-  const Field fields[] = {
-      {"infoSize", record.infoSize, node.size, false},
-      {"countA", record.countA, node.counts.countA, false},
-      {"countB", record.countB, node.counts.countB, false},
-      {"countC", record.countC, node.counts.countC, false},
-      {"itemsA", FieldValue(record.itemsA), FieldValue(made.itemsA), true},
-      {"itemsB", FieldValue(record.itemsB), FieldValue(made.itemsB), true},
-      {"itemsC", FieldValue(record.itemsC), FieldValue(made.itemsC), true},
-      {"detail", FieldValue(record.detail), FieldValue(made.detail), true},
-      {"name", FieldValue(record.name), FieldValue(made.name), true},
-  };
-  for (const Field& field : fields) {
-    if (field.found == field.made) continue;
-    line.Text(": header field ").Text(field.name).Text(" is ");
-    if (field.address) {
-      line.Hex(field.found, 8).Text(", not ").Hex(field.made, 8).Text(" where its area lies");
-    } else {
-      line.Number(field.found).Text(", not ").Number(field.made).Text(" as the record was made");
-    }
-    line.Text(" (size ")
-        .Number(node.size)
-        .Text(", counts ")
-        .Number(node.counts.countA)
-        .Text(", ")
-        .Number(node.counts.countB)
-        .Text(", ")
-        .Number(node.counts.countC)
-        .Text(")");
-    return false;
+  const HeaderMismatch mismatch = FindHeaderMismatch(record, node.counts);
+  if (!mismatch) return true;
+  line.Text(": header field ").Text(NameOf(mismatch.field)).Text(" is ");
+  if (IsAreaPointer(mismatch.field)) {
+    line.Hex(mismatch.found, 8)
+        .Text(", not ")
+        .Hex(mismatch.expected, 8)
+        .Text(" where its area lies");
+  } else {
+    line.Number(mismatch.found)
+        .Text(", not ")
+        .Number(mismatch.expected)
+        .Text(" as the record was made");
   }
-  return true;
+  line.Text(" (size ")
+      .Number(node.size)
+      .Text(", counts ")
+      .Number(node.counts.countA)
+      .Text(", ")
+      .Number(node.counts.countB)
+      .Text(", ")
+      .Number(node.counts.countC)
+      .Text(")");
+  return false;
 }
 
 // Where `address`, within the block of `node` or its guard bytes, lies:

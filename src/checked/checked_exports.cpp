@@ -11,7 +11,6 @@
 #include "checked/checked_blocks.h"
 #include "checked/checked_line.h"
 #include "compose/create_record.h"
-#include "decode/hex_pair.h"
 #include "decode/status_packet.h"
 #include "decode/zkr_reply.h"
 #include "platform/stack_protect.h"
@@ -62,13 +61,6 @@ Line& Counts(Line& line, const ItemCounts& counts) noexcept {
       .Text(", ")
       .Number(counts.countC)
       .Text(")");
-}
-
-// The first character of the note's run that is not a hexadecimal digit.
-std::uint32_t FirstNonHexDigit(const Refusal& note, std::span<const std::uint8_t> reply) noexcept {
-  std::uint32_t at = note.offset;
-  while (at + 1 < note.offset + note.length && kHexDigitValue[reply[at]] != kNotHexDigit) ++at;
-  return at;
 }
 
 // The reply form that `form` asks for, as the lines name it.

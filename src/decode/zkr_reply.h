@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "decode/hex_pair.h"
 #include "prnstat.h"
 #include "record/refusal.h"
 
@@ -35,6 +36,19 @@ using ZkrBlock = std::array<std::uint8_t, kZkrBlockSize>;
 // order. On failure `block` is meaningless.
 template <RecordOutcome Outcome = std::int32_t>
 Outcome DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noexcept;
+
+// The byte of `reply` that a kBadHexDigit refusal is about: the first
+// character of the refused run that is not a hexadecimal digit. The decoders
+// name only the run, whose pairs they decode many at a time; the character is
+// found when the refusal is described.
+inline std::uint32_t FirstNonHexDigit(const Refusal& refusal,
+                                      std::span<const std::uint8_t> reply) noexcept {
+  std::uint32_t at = refusal.offset;
+  while (at + 1 < refusal.offset + refusal.length && kHexDigitValue[reply[at]] != kNotHexDigit) {
+    ++at;
+  }
+  return at;
+}
 
 // Decodes a ZKR reply into the fresh, zero-filled `record`, whose counts and
 // pointers are already placed. The record is written only on RESULT_OK.

@@ -2,6 +2,7 @@
 // the same shape.
 #include <cstring>
 
+#include "record/record_check.h"
 #include "record/record_life_cycle.h"
 
 namespace prnstat {
@@ -28,7 +29,8 @@ std::int32_t CopyConsumables(const StatusInfo* source, StatusInfo* destination) 
   if (source == nullptr || destination == nullptr) {
     return ERR_BAD_PARAM;
   }
-  if (!HasConsistentSize(*source) || !HasConsistentSize(*destination)) {
+  if (SizeMismatch(*source, CountsOf(*source)) ||
+      SizeMismatch(*destination, CountsOf(*destination))) {
     return ERR_BAD_PARAM;
   }
   if (source->infoSize != destination->infoSize) {

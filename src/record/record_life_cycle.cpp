@@ -2,14 +2,10 @@
 #include <cstring>
 
 #include "record/block_memory.h"
+#include "record/record_check.h"
 #include "record/record_life_cycle.h"
 
 namespace prnstat {
-
-bool HasConsistentSize(const StatusInfo& record) noexcept {
-  const auto areas = PlaceAreas(CountsOf(record));
-  return areas.has_value() && areas->size == record.infoSize;
-}
 
 template <RecordOutcome Outcome>
 Outcome NewRecordBlock(ItemCounts counts, StatusInfo** out) noexcept {
@@ -39,7 +35,7 @@ std::int32_t CloneRecord(StatusInfo** out, const StatusInfo* source) noexcept {
   if (out == nullptr || source == nullptr) {
     return ERR_BAD_PARAM;
   }
-  if (!HasConsistentSize(*source)) {
+  if (SizeMismatch(*source, CountsOf(*source))) {
     return ERR_BAD_PARAM;
   }
   std::byte* const block = AllocateBlock(source->infoSize);

@@ -24,19 +24,17 @@ ItemCounts CurrentBaseInfo() noexcept;
 template <RecordOutcome Outcome = std::int32_t>
 Outcome NewRecordBlock(ItemCounts counts, StatusInfo** out) noexcept;
 
-// Makes an independent copy of `source`, laid out from its own counts.
+// Makes an independent copy of `source`, laid out from its own counts. A
+// source whose infoSize is not the size its counts give (record_check.h) was
+// not made here or was overwritten: it is refused (ERR_BAD_PARAM), not read.
 std::int32_t CloneRecord(StatusInfo** out, const StatusInfo* source) noexcept;
 
 // Copies the consumable header fields and, when the counts agree, arrays A, B
-// and C from `source` into `destination`.
+// and C from `source` into `destination`. Each record's size is first held to
+// its own counts, as CloneRecord holds it.
 std::int32_t CopyConsumables(const StatusInfo* source, StatusInfo* destination) noexcept;
 
 // Releases a record made by this module.
 std::int32_t ReleaseRecord(StatusInfo* record) noexcept;
-
-// True when the record's infoSize is the size its own counts give. Every
-// record this module hands out keeps this; a record that does not was not
-// made here or was overwritten, and is refused rather than walked.
-bool HasConsistentSize(const StatusInfo& record) noexcept;
 
 }  // namespace prnstat

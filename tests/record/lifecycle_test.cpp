@@ -152,6 +152,23 @@ TEST_F(LifecycleTest, CloneRefusesARecordWhoseSizeDisagreesWithItsCounts) {
   EXPECT_EQ(out, reinterpret_cast<StatusInfo*>(0x1234));
 }
 
+// Only the size is held to the counts: the pointer fields are never read
+// back, and a clone's are its own, whatever the source's say.
+TEST_F(LifecycleTest, CloneLaysOutItsOwnPointersWhateverTheSourceSays) {
+  prnstat::StoreBaseInfo(4, 1, 6);
+  const auto created = Create(ZkrImage().Encode(), PRNSTAT_FORM_ZKR);
+  ASSERT_EQ(created.result, RESULT_OK);
+  StatusInfo& source = *created.record;
+  const auto itemsB = source.itemsB;
+  StoreAddress(source.itemsB, reinterpret_cast<std::byte*>(&source));
+  StatusInfo* rawCopy = nullptr;
+  EXPECT_EQ(prnstat::CloneRecord(&rawCopy, &source), RESULT_OK);
+  const RecordPtr copy(rawCopy);
+  source.itemsB = itemsB;
+  ASSERT_NE(rawCopy, nullptr);
+  ExpectAreaPointers(*copy, LayoutFor({4, 1, 6}));
+}
+
 TEST_F(LifecycleTest, CopyConsumeDataCarriesConsumablesOnly) {
   prnstat::StoreBaseInfo(4, 1, 6);
   const auto from = Create(ConsumableReply(2001, 7).Encode(), PRNSTAT_FORM_ZKR);

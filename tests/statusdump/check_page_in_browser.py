@@ -301,8 +301,8 @@ class PageTest(unittest.TestCase):
     def test_a_refused_reply_marks_its_failing_byte(self):
         cases = [
             ("not-hex", changed(sample("ready-full.zkr"), 25, ord("x")), 25, "hex digit"),
-            ("no-state-2", changed(sample("code-16-state-2.packet"), 17, 0), 19,
-             "value of statusCode"),
+            ("no-state-2", changed(sample("code-16-state-2.packet"), 17, 0), 17,
+             "value of detail.state"),
             ("short", sample("ready-full.zkr")[:200], None, "length"),
         ]
         for name, data, offset, check in cases:

@@ -170,24 +170,37 @@ def check_golden(test, golden, actual, parse):
     test.assertEqual(parse(actual), parse(golden.read_text()))
 
 
-# Replies the module refuses, given on standard input: golden name, bytes,
-# extra arguments, result, and the failure facts explain must give.
-BROKEN = [
-    ("first-run-not-hex.zkr", changed("ready-full.zkr", 25, ord("x")), [], "ERR_BAD_REPLY",
-     {"check": "hex digit", "offset": 25, "hexRun": 1, "pair": 4}),
-    ("second-run-not-hex.zkr", changed("ready-full.zkr", 130, ord("g")), [], "ERR_BAD_REPLY",
-     {"check": "hex digit", "offset": 130, "hexRun": 2, "pair": 4}),
-    ("wrong-prefix.zkr", changed("ready-full.zkr", 1, ord("Y")), ["--form", "zkr"],
-     "ERR_BAD_REPLY", {"check": "prefix", "offset": 1}),
-    ("not-a-status-reply.zkr", changed("ready-full.zkr", 18, ord("2")), [],
-     "ERR_UNEXPECTED_REPLY", {"offset": 18, "hexRun": 1, "pair": 0}),
-    ("too-short.zkr", sample("ready-full.zkr")[:200], [], "ERR_BAD_SIZE",
-     {"check": "length", "length": 200, "neededLength": 245}),
-    ("bad-signature.packet", changed("remapped-code.packet", 16, 0xC3), [], "ERR_BAD_REPLY",
-     {"check": "signature", "offset": 16}),
-    ("code-16-without-state-2.packet", changed("code-16-state-2.packet", 17, 0), [],
-     "ERR_FAILED", {"check": "value of statusCode", "offset": 19}),
-]
+# Replies the module refuses, given on standard input (broken_replies.json
+# says how each is made): the result and the failure facts explain must give.
+REFUSED = {
+    "first-run-not-hex.zkr": ("ERR_BAD_REPLY",
+                              {"check": "hex digit", "offset": 25, "hexRun": 1, "pair": 4}),
+    "second-run-not-hex.zkr": ("ERR_BAD_REPLY",
+                               {"check": "hex digit", "offset": 130, "hexRun": 2, "pair": 4}),
+    "wrong-prefix.zkr": ("ERR_BAD_REPLY", {"check": "prefix", "offset": 1}),
+    "not-a-status-reply.zkr": ("ERR_UNEXPECTED_REPLY", {"offset": 18, "hexRun": 1, "pair": 0}),
+    "too-short.zkr": ("ERR_BAD_SIZE", {"check": "length", "length": 200, "neededLength": 245}),
+    "bad-signature.packet": ("ERR_BAD_REPLY", {"check": "signature", "offset": 16}),
+    "code-16-without-state-2.packet": ("ERR_FAILED",
+                                       {"check": "value of detail.state", "offset": 17}),
+}
+
+
+def broken_replies():
+    """Golden name, bytes, extra arguments, result and failure facts of each
+    reply of broken_replies.json."""
+    rows = json.loads((ROOT / "tests" / "statusdump" / "broken_replies.json").read_text())
+    broken = []
+    for row in rows["replies"]:
+        data = sample(row["sample"])
+        data = data[:row["length"]] if "length" in row else changed(row["sample"], row["offset"],
+                                                                     row["value"])
+        args = ["--form", row["form"]] if "form" in row else []
+        broken.append((row["name"], data, args, *REFUSED[row["name"]]))
+    return broken
+
+
+BROKEN = broken_replies()
 
 # Where sample bytes land: sample, reply offset, role, field, value, one
 # field it also affects (or None).
@@ -218,6 +231,9 @@ class ExplainTest(unittest.TestCase):
                              json.loads)
 
     def test_broken_replies_match_their_golden_explanations(self):
+        self.assertEqual(sorted(name for name, *_ in BROKEN), sorted(REFUSED))
+        self.assertEqual(sorted(p.name for p in (EXPLAINED / "broken").iterdir()),
+                         sorted(name + ".json" for name in REFUSED))
         for name, data, args, result_name, facts in BROKEN:
             with self.subTest(reply=name):
                 result = self.explain("--json", *args, "-", stdin=data)

@@ -12,11 +12,19 @@
 #include <gtest/gtest.h>
 
 #include "prnstat.h"
+#include "record/record_check.h"
 
 namespace prnstat::test {
 
-// Fails the test when a pointer field points outside its own block.
+// Fails the test, and gives no bytes, when the record is not consistent with
+// its own counts: its size or a pointer field is not what the module's
+// layout gives.
 inline std::vector<std::uint8_t> RelativeBlock(const StatusInfo& record) {
+  if (const HeaderMismatch mismatch = FindHeaderMismatch(record, CountsOf(record))) {
+    ADD_FAILURE() << "header field " << NameOf(mismatch.field) << " is " << mismatch.found
+                  << ", not " << mismatch.expected;
+    return {};
+  }
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
   std::vector<std::uint8_t> block(bytes, bytes + record.infoSize);
   const auto base = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&record));
@@ -26,7 +34,6 @@ inline std::vector<std::uint8_t> RelativeBlock(const StatusInfo& record) {
     std::uint32_t address = 0;
     std::memcpy(&address, &block[field], sizeof address);
     const std::uint32_t offset = address - base;
-    EXPECT_LE(offset, record.infoSize) << "pointer field at " << field << " leaves its block";
     std::memcpy(&block[field], &offset, sizeof offset);
   }
   return block;

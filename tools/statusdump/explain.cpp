@@ -10,6 +10,7 @@
 #include "byte_text.h"
 #include "locate_failure.h"
 #include "names.h"
+#include "record/record_check.h"
 #include "record_json.h"
 #include "reply_map.h"
 
@@ -99,18 +100,27 @@ Json RunsJson(const Bytes& reply, const ReplyMap& map, Form form) {
   return runs;
 }
 
-// Where the record's own pointer fields place the areas, against the areas
-// placed from the counts: any difference is reported, not hidden.
-Json LayoutWarnings(const ReplyMap& map) {
+// The record's size and area pointers against what the module's layout gives
+// for its counts (record/record_check.h): every difference is reported, not
+// hidden.
+Json LayoutWarnings(const StatusInfo& record) {
   Json warnings = Json::array();
-  for (const PlacedArea& area : map.layout.areas) {
-    const std::uint32_t offset =
-        NumberIn(std::span(map.block).subspan(area.pointer->offset, area.pointer->width));
-    if (offset != area.offset) {
-      warnings.push_back(std::string(area.pointer->name) + " points to offset " +
-                         std::to_string(offset) + ", the counts place it at " +
-                         std::to_string(area.offset));
+  const prnstat::ItemCounts counts = prnstat::CountsOf(record);
+  const std::uint32_t base = prnstat::AddressValue(&record);
+  for (prnstat::PlacingField from = prnstat::PlacingField::kInfoSize;
+       from != prnstat::PlacingField::kNone;) {
+    const prnstat::HeaderMismatch mismatch = prnstat::FindHeaderMismatch(record, counts, from);
+    if (!mismatch) break;
+    const std::string name = prnstat::NameOf(mismatch.field);
+    if (prnstat::IsAreaPointer(mismatch.field)) {
+      warnings.push_back(name + " points to offset " + std::to_string(mismatch.found - base) +
+                         ", the counts place it at " + std::to_string(mismatch.expected - base));
+    } else {
+      warnings.push_back(name + " is " + std::to_string(mismatch.found) + ", the counts give " +
+                         (mismatch.expected != 0 ? std::to_string(mismatch.expected)
+                                                 : std::string("no block within 32 bits")));
     }
+    from = prnstat::NextField(mismatch.field);
   }
   return warnings;
 }
@@ -133,7 +143,7 @@ Json ExplainReply(const Bytes& reply, Form form, const Counts& counts) {
   const std::optional<ReplyMap> map = LearnMap(reply, form, counts);
   if (!map) return document;  // not reached: the reply was just accepted
   document["infoSize"] = map->block.size();
-  const Json warnings = LayoutWarnings(*map);
+  const Json warnings = LayoutWarnings(*made.record);
   if (!warnings.empty()) document["warnings"] = warnings;
   document["runs"] = RunsJson(reply, *map, form);
   document["record"] = RecordJson(*made.record);
