@@ -122,8 +122,10 @@ names = sorted(set(times["linux"]) | set(times["win32"]),
                key=lambda name: (order.index(name) if name in order else len(order), name))
 for name in names:
     print(f"{name:<18} {columns('linux', name)}  {columns('win32', name)}")
-print(f"(ns/op: the median over {processes['linux']} processes (linux64) and"
-      f" {processes['win32']} (win32) of each one's least real time")
+over = (f"{processes['win32']} (win32)" if timed["win32"]
+        else "none of win32's, whose times are not the CPU's")
+print(f"(ns/op: the median over {processes['linux']} processes (linux64) and {over}"
+      f" of each one's least real time")
 print(" of its repetitions; min-max: the spread of those; x floor: to BM_Floor, a record's block")
 print(" allocated and released; heap: allocations/releases per operation, counted in a run of")
 print(" its own (win32 through the import address tables); BM_Create*: CreateStatusInfo and")
