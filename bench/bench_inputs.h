@@ -14,7 +14,6 @@ namespace bench {
 
 inline constexpr prnstat::ItemCounts kCounts{4, 1, 6};
 inline constexpr std::size_t kRecordSize = prnstat::PlaceAreas(kCounts)->size;
-inline constexpr std::size_t kCopied = prnstat::test::zkr_text::kLength;  // a ZKR reply's worth
 
 // Sets the module's counts to kCounts.
 inline void UseCounts() {

@@ -1,7 +1,9 @@
-// Cost of one reply, side by side with the least any implementation must do
-// (BM_Floor) and, on Linux, with a well-kept library's hex decoder
+// Cost of one reply through the exports, as a host loads the module, side by
+// side with a heap round trip (BM_Floor: the allocation and release every
+// record costs) and, on Linux, with a well-kept library's hex decoder
 // (BM_PeerHexDecode); and of the other exports. The build checks that every
-// export of prnstat.def is called here.
+// export of prnstat.def is called here. The module's own work, without the
+// heap, is module_bench.cpp's.
 #include <benchmark/benchmark.h>
 #ifdef PRNSTAT_BENCH_PEER_HEX
 #include <sodium.h>
@@ -12,52 +14,22 @@
 #include <vector>
 
 #include "bench_inputs.h"
-#include "heap_counter.h"
 #include "prnstat.h"
 #include "rounds.h"
+#include "suite.h"
 
 namespace {
 
+using bench::CreateAndDelete;
+using bench::HeapReport;
 using bench::Packet;
 using bench::ZkrReply;
 
-// Heap requests per iteration, as counters beside the time.
-class HeapReport {
- public:
-  explicit HeapReport(benchmark::State& state)
-      : state_(state), start_(bench::CurrentHeapCounts()) {}
-  ~HeapReport() {
-    const bench::HeapCounts end = bench::CurrentHeapCounts();
-    const double iterations = static_cast<double>(state_.iterations());
-    state_.counters["allocs_per_op"] =
-        static_cast<double>(end.allocations - start_.allocations) / iterations;
-    state_.counters["frees_per_op"] =
-        static_cast<double>(end.releases - start_.releases) / iterations;
-  }
-
- private:
-  benchmark::State& state_;
-  bench::HeapCounts start_;
-};
-
 void BM_Floor(benchmark::State& state) {
-  const auto reply = ZkrReply();
   HeapReport heap(state);
-  for (auto _ : state) bench::FloorRound(reply.data());
+  for (auto _ : state) bench::FloorRound();
 }
 BENCHMARK(BM_Floor);
-
-void CreateAndDelete(benchmark::State& state, const std::vector<std::uint8_t>& reply,
-                     std::uint32_t form) {
-  bench::UseCounts();
-  HeapReport heap(state);
-  for (auto _ : state) {
-    if (!bench::CreateDeleteRound(reply.data(), static_cast<std::uint32_t>(reply.size()), form)) {
-      state.SkipWithError("the reply did not decode");
-      break;
-    }
-  }
-}
 
 void BM_CreateZkr(benchmark::State& state) {
   CreateAndDelete(state, ZkrReply(), PRNSTAT_FORM_ZKR);
@@ -150,5 +122,3 @@ BENCHMARK(BM_PeerHexDecode);
 #endif
 
 }  // namespace
-
-BENCHMARK_MAIN();

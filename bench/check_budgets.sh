@@ -2,11 +2,11 @@
 # Fails where one operation takes more instructions than its budget, counted
 # by callgrind on the linux64-release build (bench/instructions.sh; BUILD_ROOT
 # as there). The counts are exact and repeatable, whatever else the machine
-# does. The floor is the benchmark's own copy of a reply and a record, which
-# the decoders' counts include.
+# does. The floor is a record's block allocated and released, which the
+# decoders' counts include.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-budgets=(floor:230 zkr:1000 packet:600)  # create and delete, floor included
+budgets=(floor:150 zkr:1000 packet:600)  # create and delete, floor included
 over=0
 for entry in "${budgets[@]}"; do
   operation=${entry%%:*} budget=${entry#*:}

@@ -1,8 +1,12 @@
-// Counting versions of the C allocator's entry points: they count and hand
-// the request to glibc's own implementation.
-#include "heap_counter.h"
-
+// The heap counter of the Linux benchmark programs: a library preloaded into
+// a run that counts (heap_counter_linux.cpp starts it so), whose versions of
+// the C allocator's entry points count and hand the request to glibc's own
+// implementation, for the program and the module alike. Timed runs go
+// without it.
 #include <cstddef>
+#include <cstdint>
+
+#include "heap_counter.h"
 
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -27,5 +31,12 @@ void* realloc(void* block, std::size_t size) {
 void free(void* block) {
   bench::CountRelease(block);
   __libc_free(block);
+}
+
+// The counts so far, which the program looks up by this name.
+void PrnstatHeapCounts(std::uint64_t* allocations, std::uint64_t* releases) {
+  const bench::HeapCounts counts = bench::CountedSoFar();
+  *allocations = counts.allocations;
+  *releases = counts.releases;
 }
 }

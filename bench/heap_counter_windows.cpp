@@ -1,8 +1,9 @@
-// Counting versions of the C allocator's entry points, for Windows: the
-// program and prnstat.dll both call msvcrt.dll's malloc, calloc, realloc and
-// free through their import address tables. Before main, the entries of both
-// tables are pointed at the versions below, which count and hand the request
-// to msvcrt.dll's own entry points.
+// The heap counter of the Windows benchmark programs: the program and
+// prnstat.dll both call msvcrt.dll's malloc, calloc, realloc and free through
+// their import address tables. In a run that counts, the entries of both
+// tables (of the program alone, where it links the module's objects) are
+// pointed at the versions below, which count and hand the request to
+// msvcrt.dll's own entry points. Timed runs leave the tables as they are.
 #include <windows.h>
 
 #include <cstddef>
@@ -93,17 +94,30 @@ void Redirect(HMODULE module) {
   }
 }
 
-struct Install {
-  Install() {
-    HMODULE msvcrt = GetModuleHandleA("msvcrt.dll");
-    msvcrt_malloc = Export<MallocFunction>(msvcrt, "malloc");
-    msvcrt_calloc = Export<CallocFunction>(msvcrt, "calloc");
-    msvcrt_realloc = Export<ReallocFunction>(msvcrt, "realloc");
-    msvcrt_free = Export<FreeFunction>(msvcrt, "free");
-    Redirect(GetModuleHandleA(nullptr));
-    Redirect(GetModuleHandleA("prnstat.dll"));
-  }
-};
-const Install install;
+bool counted = false;
 
 }  // namespace
+
+namespace bench {
+
+bool StartHeapCounting(char** /*argv*/) {
+  HMODULE msvcrt = GetModuleHandleA("msvcrt.dll");
+  msvcrt_malloc = Export<MallocFunction>(msvcrt, "malloc");
+  msvcrt_calloc = Export<CallocFunction>(msvcrt, "calloc");
+  msvcrt_realloc = Export<ReallocFunction>(msvcrt, "realloc");
+  msvcrt_free = Export<FreeFunction>(msvcrt, "free");
+  Redirect(GetModuleHandleA(nullptr));
+  Redirect(GetModuleHandleA("prnstat.dll"));
+  counted = true;
+  return true;
+}
+
+bool HeapCounted() {
+  return counted;
+}
+
+HeapCounts CurrentHeapCounts() {
+  return CountedSoFar();
+}
+
+}  // namespace bench

@@ -2,7 +2,8 @@
 // `valgrind --tool=callgrind --toggle-collect=<function>` counts exactly its
 // instructions on linux64; the loop also stands between count markers, for
 // the qemu plugin that counts the 32-bit builds (bench/marked_instructions.cpp).
-// Usage: prnstat_instructions floor|zkr|packet N
+// Usage: prnstat_instructions floor|zkr|packet N (prnstat_module_instructions
+// the same, on the module's objects with a block made beforehand)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,9 +15,9 @@
 
 extern "C" {
 
-__attribute__((noinline)) void MeasureFloor(const std::uint8_t* reply, long n) {
+__attribute__((noinline)) void MeasureFloor(long n) {
   bench::StartCounting();
-  for (long i = 0; i < n; ++i) bench::FloorRound(reply);
+  for (long i = 0; i < n; ++i) bench::FloorRound();
   bench::StopCounting();
 }
 
@@ -41,18 +42,24 @@ int main(int argc, char** argv) {
   bench::UseCounts();
   const auto zkr = bench::ZkrReply();
   const auto packet = bench::Packet();
-  // One round first, so that the lazy set-up (the allocator's) falls in every
-  // run alike, N = 0 included: both counters count it, and the difference of
-  // two runs drops it.
-  MeasureCreate(zkr.data(), static_cast<std::uint32_t>(zkr.size()), 1, 1);
-  if (operation == "floor") {
-    MeasureFloor(zkr.data(), n);
-  } else if (operation == "zkr") {
-    MeasureCreate(zkr.data(), static_cast<std::uint32_t>(zkr.size()), PRNSTAT_FORM_ZKR, n);
-  } else if (operation == "packet") {
-    MeasureCreate(packet.data(), static_cast<std::uint32_t>(packet.size()), PRNSTAT_FORM_PACKET, n);
-  } else {
-    return 2;
-  }
+  const auto measure = [&](long rounds) {
+    if (operation == "floor") {
+      MeasureFloor(rounds);
+    } else if (operation == "zkr") {
+      MeasureCreate(zkr.data(), static_cast<std::uint32_t>(zkr.size()), PRNSTAT_FORM_ZKR, rounds);
+    } else if (operation == "packet") {
+      MeasureCreate(packet.data(), static_cast<std::uint32_t>(packet.size()), PRNSTAT_FORM_PACKET,
+                    rounds);
+    } else {
+      return false;
+    }
+    return true;
+  };
+  // One round of the operation first, so that the lazy set-up (the
+  // allocator's, the dynamic linker's binding of a call, the hex decoder's
+  // choice) falls in every run alike, N = 0 included: both counters count it,
+  // and the difference of two runs drops it; the second window of a trace is
+  // the N rounds alone.
+  if (!measure(1) || !measure(n)) return 2;
   return 0;
 }

@@ -59,6 +59,16 @@ void StopThenStart() {
                                        : "memory");
 }
 
+// A copy of 16 bytes by rep movsb, which qemu runs a byte at a time: the
+// trace has it once, between a mov and a nop.
+void RepString() {
+  static char buffer[32];
+  asm volatile(PRNSTAT_COUNT_START "mov $16, %%ecx; rep movsb; nop;" PRNSTAT_COUNT_STOP
+               :
+               : "S"(buffer), "D"(buffer + 16)
+               : "ecx", "memory");
+}
+
 // A mov and `rounds` rounds of dec, jnz: 1 + 2 * rounds.
 void* CountDown(void* rounds) {
   asm volatile(PRNSTAT_COUNT_START "mov %0, %%rcx; 1: dec %%rcx; jnz 1b;" PRNSTAT_COUNT_STOP
@@ -116,6 +126,7 @@ int main(int argc, char** argv) {
                {"loop", Loop},
                {"many-windows", ManyWindows},
                {"stop-then-start", StopThenStart},
+               {"rep-string", RepString},
                {"two-threads", TwoThreads},
                {"thread-ends-in-window", ThreadEndsInWindow},
                {"never-closed", [] { LeaveWindowOpen(nullptr); }}};

@@ -42,6 +42,7 @@ test=(
 bench=(
   "${test[@]}"
   xz-utils                                    # qemu's source tarball, for its plugin header
+  llvm-19                                     # llvm-mca-19 and llvm-mc-19: cycles estimated
 )
 
 (($# > 0)) || { echo "usage: $0 main|test|bench..." >&2; exit 2; }
@@ -49,7 +50,7 @@ bench=(
 declare -A purpose_text=(
   [main]="the main job (prnstat.dll, statusdump, the SDK archive, Wine)"
   [test]="the test command (the main job's, test frameworks, sanitizers, valgrind, a browser)"
-  [bench]="the benchmarks (the test command's, qemu's source)"
+  [bench]="the benchmarks (the test command's, qemu's source, llvm-mca)"
 )
 wanted=()
 for purpose in "$@"; do
