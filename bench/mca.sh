@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Estimates the cycles one operation takes on this machine's CPU, from the
-# code the build generated: llvm-mca-19 over the instructions the operation
+# code the build generated: llvm-mca (of the Windows build's LLVM) over the instructions the operation
 # ran, in the order they ran, traced by the qemu plugin (bench/instructions.sh
 # with TRACE). A figure where no time can be taken (Wine emulated) and a
 # second one beside the times where it can.
@@ -13,10 +13,11 @@
 # taken as its push and jump (the callee's instructions follow it in the
 # trace); branches are taken as predicted, and memory as in the first-level
 # cache. Environment: BUILD_ROOT as for bench/instructions.sh; MCA_CPU, the
-# CPU modelled (default: the host's, as llvm-mca-19 names it).
+# CPU modelled (default: the host's, as llvm-mca names it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cpu=${MCA_CPU:-$(llvm-mca-19 --version | sed -n 's/^ *Host CPU: *//p')}
+source scripts/llvm-bin.sh
+cpu=${MCA_CPU:-$("$PRNSTAT_LLVM_BIN/llvm-mca" --version | sed -n 's/^ *Host CPU: *//p')}
 if [[ $# -eq 1 && $1 == --cpu ]]; then
   echo "$cpu"
   exit 0
@@ -40,9 +41,9 @@ if [[ ! -s $work/bytes ]]; then
   echo "$0: no trace of $operation from $counter" >&2
   exit 1
 fi
-llvm-mc-19 --disassemble -triple="$triple" "$work/bytes" >"$work/trace.s"
+"$PRNSTAT_LLVM_BIN/llvm-mc" --disassemble -triple="$triple" "$work/bytes" >"$work/trace.s"
 iterations=100
-llvm-mca-19 -mtriple="$triple" -mcpu="$cpu" -iterations=$iterations --call-latency=1 \
+"$PRNSTAT_LLVM_BIN/llvm-mca" -mtriple="$triple" -mcpu="$cpu" -iterations=$iterations --call-latency=1 \
   "$work/trace.s" >"$work/mca" 2>"$work/mca.log" || { cat "$work/mca.log" >&2; exit 1; }
 total=$(sed -n 's/^Total Cycles: *//p' "$work/mca")
 echo $(((total + iterations / 2) / iterations))

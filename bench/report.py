@@ -132,7 +132,7 @@ print(" its own (win32 through the import address tables); BM_Create*: CreateSta
 print(" DeleteStatusInfo as a host calls them; BM_Module*: the same calls on the module's objects")
 print(" with a block made beforehand, the module's own work without the heap; instr: per")
 print(" operation, linux64 by callgrind, win32 by the qemu plugin under the emulated Wine (a rep")
-print(" string instruction counted step by step); mca: llvm-mca-19's cycles per operation for")
+print(" string instruction counted step by step); mca: llvm-mca's cycles per operation for")
 print(f" {mca_cpu}, over the instructions it ran as the plugin traced them (a rep string")
 print(" instruction taken as 100 cycles, whatever its length))")
 

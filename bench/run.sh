@@ -10,7 +10,7 @@
 # own work on each form (BM_Module*: the module's objects with a block made
 # beforehand, no heap) also their instructions per operation (stable on a
 # busy machine: linux64's counted by callgrind, the DLL's by a qemu plugin)
-# and llvm-mca-19's estimate of their cycles. Below it the decode cost
+# and llvm-mca's estimate of their cycles. Below it the decode cost
 # (create and delete, less the floor) of both decoders on both builds, and
 # for each decoder the DLL's module time against linux64's, with its goal.
 # Environment: PROCESSES (processes of each program, default 5), REPETITIONS

@@ -12,15 +12,15 @@ cd "$(dirname "$0")/../.."
 source scripts/cache-paths.sh
 source scripts/setup/apt.sh
 
-# The LLVM release of the Windows build, as its toolchain file names it.
-llvm=$(sed -n 's/^set(PRNSTAT_LLVM_VERSION \([0-9][0-9]*\))$/\1/p' cmake/mingw32.cmake)
-[[ -n $llvm ]] || { echo "$0: cmake/mingw32.cmake names no PRNSTAT_LLVM_VERSION" >&2; exit 1; }
+source scripts/llvm-bin.sh
+llvm=$PRNSTAT_LLVM_VERSION
 main=(
   cmake ninja-build g++                       # linux64 statusdump
   clang                                       # its FuzzedDataProvider.h, for the linux64 fuzz replays
   "clang-$llvm" "lld-$llvm"                   # prnstat.dll, statusdump.exe and their PDBs
   g++-mingw-w64-i686 binutils-mingw-w64-i686  # their headers, C runtime and libstdc++
-  "llvm-$llvm"                                # prnstat.lib (llvm-dlltool), llvm-objcopy; llvm-pdbutil
+  "llvm-$llvm"                                # prnstat.lib (llvm-dlltool), llvm-objcopy; llvm-pdbutil;
+                                              # llvm-mca and llvm-mc for the benchmarks' cycle estimates
   "libclang-rt-$llvm-dev"                     # FuzzedDataProvider.h, for the win32 fuzz replays
   python3                                     # the SDK archive
   libcli11-dev nlohmann-json3-dev             # statusdump's arguments and JSON
@@ -42,7 +42,6 @@ test=(
 bench=(
   "${test[@]}"
   xz-utils                                    # qemu's source tarball, for its plugin header
-  llvm-19                                     # llvm-mca-19 and llvm-mc-19: cycles estimated
 )
 
 (($# > 0)) || { echo "usage: $0 main|test|bench..." >&2; exit 2; }
@@ -50,7 +49,7 @@ bench=(
 declare -A purpose_text=(
   [main]="the main job (prnstat.dll, statusdump, the SDK archive, Wine)"
   [test]="the test command (the main job's, test frameworks, sanitizers, valgrind, a browser)"
-  [bench]="the benchmarks (the test command's, qemu's source, llvm-mca)"
+  [bench]="the benchmarks (the test command's, qemu's source)"
 )
 wanted=()
 for purpose in "$@"; do
