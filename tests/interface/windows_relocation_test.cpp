@@ -121,7 +121,8 @@ TEST(WindowsLoaderTest, DecodesEverySampleAlikeWhenLoadedAwayFromItsPreferredBas
     DependTableInfo infos[9] = {};
     ASSERT_EQ(exports.GetDependTableInfo(-1, infos, sizeof infos, nullptr), 9);
     for (const auto& info : infos) {
-      const auto rows = reinterpret_cast<std::uintptr_t>(info.rows);
+      const auto rows =
+          reinterpret_cast<std::uintptr_t>(PRNSTAT_ADDRESS(info.rows, library.Handle()));
       EXPECT_GE(rows, base) << "table " << info.tableId;
       EXPECT_LT(rows, base + preferred.size) << "table " << info.tableId;
     }
