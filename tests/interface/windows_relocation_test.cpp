@@ -80,7 +80,7 @@ PreferredImage ReadPreferredImage(HMODULE module) {
   std::ifstream stream(path, std::ios::binary);
   const Bytes file(std::istreambuf_iterator<char>(stream), {});
   IMAGE_DOS_HEADER dos{};
-  IMAGE_NT_HEADERS32 nt{};
+  IMAGE_NT_HEADERS nt{};  // the header of this process's own kind, PE32 or PE32+
   EXPECT_GE(file.size(), sizeof dos);
   if (file.size() < sizeof dos) return {};
   std::memcpy(&dos, file.data(), sizeof dos);
