@@ -89,25 +89,32 @@ Bytes MakeReply(const std::vector<Bytes>& samples, Numbers& numbers) {
     return reply;
   }
   Bytes reply = samples[numbers.Below(samples.size())];
-  const std::size_t changes = 1 + numbers.Below(4);
+  // Mostly bytes changed in place, which keep a reply's shape; now and then
+  // one inserted or removed, or the reply cut short.
+  const std::size_t changes = 1 + numbers.Below(3);
   for (std::size_t i = 0; i < changes && !reply.empty(); ++i) {
     const std::size_t at = numbers.Below(reply.size());
     const auto value = static_cast<std::uint8_t>(numbers.Next());
-    switch (numbers.Below(5)) {
+    switch (numbers.Below(8)) {
       case 0:
+      case 1:
+      case 2:
         reply[at] = value;
         break;
-      case 1:
+      case 3:
+      case 4:
+      case 5:
         reply[at] = static_cast<std::uint8_t>(reply[at] ^ (1u << numbers.Below(8)));
         break;
-      case 2:
+      case 6:
         reply.insert(reply.begin() + static_cast<std::ptrdiff_t>(at), value);
         break;
-      case 3:
-        reply.erase(reply.begin() + static_cast<std::ptrdiff_t>(at));
-        break;
       default:
-        reply.resize(at);
+        if (numbers.Below(2) == 0) {
+          reply.erase(reply.begin() + static_cast<std::ptrdiff_t>(at));
+        } else {
+          reply.resize(at);
+        }
         break;
     }
   }
