@@ -15,7 +15,7 @@
 #   linux64, the x86 DLL and the x64 DLL;
 #   each fuzz target for a short while (FUZZ_SECONDS, default 60);
 #   the instruction budgets of the decoders, counted by callgrind.
-# The benchmark suites (linux64-release, win32-release) are built so that they
+# The benchmark suites (linux64-release, win32-release, win64-release) are built so that they
 # keep compiling; measuring is bench/run.sh's job, not this one's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -132,6 +132,9 @@ cmake --build --preset linux64-release
 cmake --preset win32-release \
   -DPRNSTAT_BENCHMARK_SOURCE_DIR="$PRNSTAT_BENCHMARK_SRC" >/dev/null
 cmake --build --preset win32-release
+cmake --preset win64-release \
+  -DPRNSTAT_BENCHMARK_SOURCE_DIR="$PRNSTAT_BENCHMARK_SRC" >/dev/null
+cmake --build --preset win64-release
 ctest --test-dir build/linux64-release --output-on-failure
 passed
 completed=1
