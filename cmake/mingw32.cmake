@@ -6,7 +6,8 @@
 # This is the SDK's toolchain file for hosts (package/mingw32-toolchain.cmake,
 # mingw-w64 gcc) with clang and lld in place of its compilers; its gcc stays
 # for the tests that compile as hosts do (PRNSTAT_HOST_C_COMPILER and
-# PRNSTAT_HOST_CXX_COMPILER).
+# PRNSTAT_HOST_CXX_COMPILER). The x64 build's toolchain file (mingw64.cmake)
+# is this one for the target it sets first (TOOLCHAIN_PREFIX).
 include(${CMAKE_CURRENT_LIST_DIR}/../package/mingw32-toolchain.cmake)
 set(PRNSTAT_HOST_C_COMPILER ${CMAKE_C_COMPILER})
 set(PRNSTAT_HOST_CXX_COMPILER ${CMAKE_CXX_COMPILER})

@@ -10,17 +10,19 @@
  * without /std:c11) get the layout checks through a fallback; C++ before
  * C++11 is refused.
  *
- * prnstat.dll is a 32-bit Windows module (i686); a host that loads it is a
- * 32-bit program. A 64-bit process cannot load it: a 64-bit host runs it in a
- * 32-bit helper process of its own and talks to that. Link with prnstat.lib (MSVC-style tools),
- * libprnstat.dll.a (mingw) or the CMake package, or load the DLL at run time and find the exports
- * by name or by ordinal (PRNSTAT_ORDINAL_*), calling them through the PFN_* types below, which
- * carry the calling convention.
+ * prnstat.dll comes as two Windows modules with the same exports at the same
+ * ordinals: the x86 one (i686) for 32-bit hosts and the x64 one (x86-64) for
+ * 64-bit hosts. A process loads the one of its own pointer size. Link with
+ * prnstat.lib (MSVC-style tools), libprnstat.dll.a (mingw) or the CMake
+ * package, or load the DLL at run time and find the exports by name or by
+ * ordinal (PRNSTAT_ORDINAL_*), calling them through the PFN_* types below,
+ * which carry the calling convention.
  *
- * All multi-byte fields are little-endian. Pointer fields are 32 bits wide:
- * on a 32-bit host they are real pointers into the record or the module; on
- * a 64-bit build (used only for testing the module) they are plain 32-bit
- * numbers that hold the low half of the address.
+ * All multi-byte fields are little-endian. The layouts are the same on both:
+ * pointer fields are 32 bits wide. On a 32-bit host they are real pointers
+ * into the record or the module. On a 64-bit host they are plain 32-bit
+ * numbers that hold the low half of the address, and the host reads every one
+ * of them through PRNSTAT_ADDRESS(field, anchor), never as a pointer.
  */
 #ifndef PRNSTAT_H
 #define PRNSTAT_H
@@ -49,9 +51,6 @@
 /* The resource compiler reads only the numbers above. */
 #ifndef RC_INVOKED
 
-#if defined(_WIN64)
-#error "prnstat.dll is a 32-bit module: build the host for 32-bit Windows (i686)"
-#endif
 #if defined(__cplusplus) && !defined(_MSVC_LANG) && __cplusplus < 201103L
 #error "prnstat.h needs C++11 or later"
 #endif
@@ -62,8 +61,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
-/* Calling convention of every export: __stdcall on 32-bit x86. */
-#if defined(_WIN32)
+/* Calling convention of every export: __stdcall on 32-bit x86; x64 has only
+ * its one convention. */
+#if defined(_WIN64)
+#define PRNSTAT_CALL
+#elif defined(_WIN32)
 #define PRNSTAT_CALL __stdcall
 #elif defined(__i386__)
 #define PRNSTAT_CALL __attribute__((stdcall))
@@ -83,6 +85,8 @@
 #define PRNSTAT_API
 #endif
 
+/* A 32-bit pointer field: a pointer on a 32-bit host, a number that holds the
+ * low half of the address on a 64-bit one. */
 #if UINTPTR_MAX == 0xFFFFFFFFu
 #define PRNSTAT_PTR32(T) T*
 #else
@@ -90,19 +94,19 @@
 #endif
 
 /* The address a 32-bit pointer field stands for. On a 32-bit host it is the
- * field itself. On a 64-bit build it is the address within 2 GiB of `anchor`
+ * field itself. On a 64-bit host it is the address within 2 GiB of `anchor`
  * whose low 32 bits the field holds: pass the record for a record's fields,
- * and the address of an export for a table's rows. */
+ * and the address of an export for a table's rows (DependTableInfo.rows). */
 #if UINTPTR_MAX == 0xFFFFFFFFu
 #define PRNSTAT_ADDRESS(field, anchor) ((void)(anchor), (const void*)(field))
 #else
 static inline const void* prnstat_near_address(uint32_t low, const void* anchor) {
-  const uint64_t near = (uint64_t)(uintptr_t)anchor;
-  const uint64_t candidate = (near & ~(uint64_t)0xFFFFFFFFu) | low;
+  const uint64_t anchor_address = (uint64_t)(uintptr_t)anchor;
+  const uint64_t candidate = (anchor_address & ~(uint64_t)0xFFFFFFFFu) | low;
   const uint64_t span = (uint64_t)1 << 32;
   uint64_t best = candidate;
-  if (candidate > near && candidate - near > span / 2) best = candidate - span;
-  if (candidate < near && near - candidate > span / 2) best = candidate + span;
+  if (candidate > anchor_address && candidate - anchor_address > span / 2) best = candidate - span;
+  if (candidate < anchor_address && anchor_address - candidate > span / 2) best = candidate + span;
   return (const void*)(uintptr_t)best;
 }
 #define PRNSTAT_ADDRESS(field, anchor) prnstat_near_address((field), (anchor))
@@ -216,7 +220,10 @@ extern "C" {
 #define PRNSTAT_TABLE_ZERO_ROW 9           /* ZeroEntry */
 #define PRNSTAT_TABLE_COUNT 9
 
-/* ---- Record layouts ---- */
+/* ---- Record layouts ----
+ * The same bytes on 32-bit and 64-bit hosts. A 64-bit host reads each
+ * PRNSTAT_PTR32 field (detail, name, itemsA, itemsB, itemsC) through
+ * PRNSTAT_ADDRESS(record->field, record), never as a pointer. */
 
 /* Element of arrays A and B. */
 typedef struct LevelItem {
@@ -280,7 +287,10 @@ typedef struct StatusInfo {
   uint8_t reserved76[128];
 } StatusInfo;
 
-/* ---- Table layouts ---- */
+/* ---- Table layouts ----
+ * The same bytes on 32-bit and 64-bit hosts. A 64-bit host reads
+ * DependTableInfo.rows through PRNSTAT_ADDRESS(info.rows, anchor), with the
+ * address of an export of the module as the anchor. */
 
 /* Descriptor of one dependency table, filled by GetDependTableInfo. */
 typedef struct DependTableInfo {

@@ -2,9 +2,12 @@
 # Windows (package g++-mingw-w64-i686):
 #   cmake -S . -B build --toolchain <sdk>/share/prnstat/mingw32-toolchain.cmake \
 #         -Dprnstat_DIR=<sdk>/lib/cmake/prnstat
+# mingw64-toolchain.cmake beside it names the x64 target and includes this.
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR i686)
-set(TOOLCHAIN_PREFIX i686-w64-mingw32)
+if(NOT DEFINED TOOLCHAIN_PREFIX)
+  set(TOOLCHAIN_PREFIX i686-w64-mingw32)
+endif()
+string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR ${TOOLCHAIN_PREFIX})
 # The POSIX thread model, whose libstdc++ has std::thread and std::mutex.
 set(CMAKE_C_COMPILER ${TOOLCHAIN_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${TOOLCHAIN_PREFIX}-g++-posix)

@@ -17,6 +17,8 @@ PRNSTAT_WINEPREFIX=${PRNSTAT_WINEPREFIX:-$prnstat_cache/wineprefix}
 # needs, and the mode found for this boot.
 PRNSTAT_WINE32_EMULATED=${PRNSTAT_WINE32_EMULATED:-$prnstat_cache/wine32-emulated}
 PRNSTAT_WINEPREFIX_EMULATED=${PRNSTAT_WINEPREFIX_EMULATED:-$prnstat_cache/wineprefix-emulated}
+# x64 programs on such machines: 64-bit Wine alone, in a prefix of its own.
+PRNSTAT_WINEPREFIX64=${PRNSTAT_WINEPREFIX64:-$prnstat_cache/wineprefix64}
 PRNSTAT_WINE_PROBE=$prnstat_cache/wine-probe.exe
 PRNSTAT_WINE_MODE_FILE=$prnstat_cache/wine-mode
 # Debian's source of Google Benchmark, built with mingw for the win32

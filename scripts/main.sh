@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The main job: builds what it shows and nothing else: prnstat.dll, statusdump
-# for Linux and as statusdump.exe, the SDK archive and the source archive (no
-# test, no benchmark).
+# The main job: builds what it shows and nothing else: prnstat.dll (x86 and
+# x64), statusdump for Linux and as statusdump.exe, the SDK archive and the
+# source archive (no test, no benchmark).
 # Then statusdump shows what the module makes of each sample reply and the
 # model's tables, writes a page for each sample into build/linux64/pages (and
 # says where to open them), and statusdump.exe decodes the samples through
@@ -14,13 +14,17 @@ scripts/setup/wine.sh
 echo "== build linux64: statusdump"
 cmake --preset linux64 >/dev/null
 cmake --build --preset linux64 --target statusdump
-echo "== build win32: what the SDK ships (prnstat.dll, the checked prnstat.dll, the import libraries, statusdump.exe)"
+echo "== build win64: what the SDK ships for x64 (prnstat.dll, the checked prnstat.dll, the import libraries, statusdump.exe)"
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 --target prnstat_sdk
+echo "== build win32: what the SDK ships for x86 (the same)"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target prnstat_sdk
 
-dll=build/win32/bin/prnstat.dll
 echo
-echo "Built $dll: $(stat -c %s "$dll") bytes (with statusdump.exe beside it)"
+for dll in build/win32/bin/prnstat.dll build/win64/bin/prnstat.dll; do
+  echo "Built $dll: $(stat -c %s "$dll") bytes (with statusdump.exe beside it)"
+done
 
 statusdump=build/linux64/tools/statusdump/statusdump
 echo
@@ -62,3 +66,6 @@ echo "build/win32/prnstat-$version-source.zip: $(cmake -E tar tf "build/win32/pr
 echo
 echo "== statusdump.exe decode samples/*.zkr samples/*.packet (prnstat.dll under Wine)"
 scripts/wine-run.sh build/win32/bin/statusdump.exe decode samples/*.zkr samples/*.packet
+echo
+echo "== statusdump.exe for x64 decode samples/paper-jam.zkr (the x64 prnstat.dll under 64-bit Wine)"
+scripts/wine-run.sh build/win64/bin/statusdump.exe decode samples/paper-jam.zkr

@@ -8,16 +8,19 @@
 #   the win32 tests under Wine: the whole suite against prnstat.dll, the
 #   loader tests and the checks of the DLL image (a test that fails is run
 #   once more: Wine now and then fails to start a program at all, and a
-#   real failure fails again);
-#   statusdump and statusdump.exe over every sample and fuzz input, compared;
+#   real failure fails again); the win64 tests the same against the x64 DLL,
+#   under 64-bit Wine;
+#   statusdump and both statusdump.exe over every sample and fuzz input,
+#   compared; one digest of many random and mutated replies, the same from
+#   linux64, the x86 DLL and the x64 DLL;
 #   each fuzz target for a short while (FUZZ_SECONDS, default 60);
 #   the instruction budgets of the decoders, counted by callgrind.
-# The benchmark suites (linux64-release, win32-release) are built so that they
+# The benchmark suites (linux64-release, win32-release, win64-release) are built so that they
 # keep compiling; measuring is bench/run.sh's job, not this one's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-presets=(linux64 linux64-asan linux64-tsan linux32 linux32-ubsan win32)
+presets=(linux64 linux64-asan linux64-tsan linux32 linux32-ubsan win32 win64)
 stages=0  # test stages passed
 times=()  # each step's seconds, the builds' among them
 stage=""
@@ -90,8 +93,20 @@ done
 
 echo "== the same replies, the same records: statusdump (linux64) and statusdump.exe (Wine)"
 begin "platform comparison"
-tests/statusdump/compare_platforms.py build/linux64/tools/statusdump/statusdump \
-  scripts/wine-run.sh build/win32/bin/statusdump.exe
+for build in win32 win64; do
+  tests/statusdump/compare_platforms.py build/linux64/tools/statusdump/statusdump \
+    scripts/wine-run.sh "build/$build/bin/statusdump.exe"
+done
+passed
+
+echo "== one digest of 500000 random and mutated replies: linux64, prnstat.dll x86 and x64"
+begin "digest comparison"
+digests=$(
+  build/linux64/tests/prnstat_reply_digest
+  for build in win32 win64; do scripts/wine-run.sh "build/$build/bin/prnstat_reply_digest.exe" | tr -d '\r'; done
+)
+echo "$digests"
+(($(sort -u <<<"$digests" | wc -l) == 1)) || { echo "the digests differ"; exit 1; }
 passed
 
 echo "== valgrind memcheck linux64"
@@ -117,6 +132,9 @@ cmake --build --preset linux64-release
 cmake --preset win32-release \
   -DPRNSTAT_BENCHMARK_SOURCE_DIR="$PRNSTAT_BENCHMARK_SRC" >/dev/null
 cmake --build --preset win32-release
+cmake --preset win64-release \
+  -DPRNSTAT_BENCHMARK_SOURCE_DIR="$PRNSTAT_BENCHMARK_SRC" >/dev/null
+cmake --build --preset win64-release
 ctest --test-dir build/linux64-release --output-on-failure
 passed
 completed=1

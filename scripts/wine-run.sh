@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Runs a 32-bit Windows program under Wine:
+# Runs a 32-bit or 64-bit Windows program under Wine:
 #   scripts/wine-run.sh program.exe [arguments...]
-# The win32 build's test runner (CMAKE_CROSSCOMPILING_EMULATOR). Exit code,
-# arguments, standard input, output and error pass through. WINEDEBUG is kept
-# when the caller sets it; otherwise Wine's own messages are off.
+# The win32 and win64 builds' test runner (CMAKE_CROSSCOMPILING_EMULATOR).
+# Exit code, arguments, standard input, output and error pass through.
+# WINEDEBUG is kept when the caller sets it; otherwise Wine's own messages are
+# off.
 #
-# Two ways, chosen once per boot of the machine (PRNSTAT_WINE_MODE sets one):
+# The program's PE header says which Wine runs it. An x64 program (machine
+# 0x8664) always runs under Debian's 64-bit Wine, directly on the CPU, on
+# every x86-64 kernel: in the prefix of the native way below where that is
+# the way here, else in a 64-bit prefix of its own. An x86 program (0x14c),
+# or anything that is not a PE file, takes one of two ways, chosen once per
+# boot of the machine (PRNSTAT_WINE_MODE sets one):
 #   native    Debian's 64-bit Wine in its WoW64 mode: the program's code runs
 #             directly on the CPU. Needs a kernel that runs 32-bit code.
 #   emulated  the 32-bit Wine under qemu-i386, for kernels that run no 32-bit
 #             code: the same Windows-side DLLs, with the CPU emulated. Slower,
 #             and its times are not the CPU's.
-# `scripts/wine-run.sh --mode` prints the way this machine takes, once the
-# probe has run and that way's prefix is made (scripts/setup/wine.sh does
+# `scripts/wine-run.sh --mode` prints the way this machine takes for x86
+# programs, once the probe has run and that way's prefix is made (scripts/setup/wine.sh does
 # this, so that the first programs, test discovery among them, start at
 # once); `--probe` only finds the way, before the emulated Wine is set up.
 set -euo pipefail
@@ -58,6 +64,26 @@ use_emulated() {
   # (tests/support/side_by_side_threads.h).
   export PRNSTAT_WINE_EMULATED=1
   run=(qemu-i386 -L "$root" "$root/usr/lib/wine/wine")
+}
+# x64 programs where the native way is not this machine's: 64-bit Wine alone,
+# in a 64-bit prefix that needs nothing of the 32-bit Wine.
+use_x64_alone() {
+  unset WINEDLLPATH WINELOADERNOEXEC PRNSTAT_WINE_EMULATED
+  export WINEPREFIX=$PRNSTAT_WINEPREFIX64
+  export WINEARCH=win64
+  run=("$wine")
+}
+
+# The machine type of PE file $1 (its COFF header's first field), in lower-case
+# hex: 8664 for x64, 14c for x86; nothing for a file that is not a PE image.
+pe_machine() {
+  local lfanew signature
+  [[ -f $1 && -r $1 ]] || return 0
+  lfanew=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
+  [[ -n $lfanew ]] || return 0
+  signature=$(od -An -tx1 -j"$lfanew" -N4 "$1" 2>/dev/null | tr -d ' ')
+  [[ $signature == 50450000 ]] || return 0
+  od -An -tx2 -j$((lfanew + 4)) -N2 "$1" | tr -d ' ' | sed 's/^0*//'
 }
 
 # Makes the current mode's prefix once, on first use, under a lock so that
@@ -122,9 +148,19 @@ if [[ $1 == --probe ]]; then
   exit 0
 fi
 case $mode in
-  native) use_native ;;
-  emulated) use_emulated ;;
+  native | emulated) ;;
   *) fail "PRNSTAT_WINE_MODE is '$mode': native or emulated" ;;
+esac
+# The way of this program: x64 ones by their own, x86 ones by the mode.
+way=$mode
+if [[ $1 != --mode && $(pe_machine "$1") == 8664 ]]; then
+  way=x64
+  if [[ $mode == emulated ]]; then way=x64-alone; fi
+fi
+case $way in
+  native | x64) use_native ;;
+  emulated) use_emulated ;;
+  x64-alone) use_x64_alone ;;
 esac
 ensure_prefix
 if [[ $1 == --mode ]]; then
@@ -162,7 +198,7 @@ trap 'rm -f "$output" "$errors"' EXIT
 status=0
 setpriv --pdeathsig KILL -- "${run[@]}" "$@" >"$output" 2>"$errors" || status=$?
 cat "$output"
-if [[ $mode == emulated ]]; then
+if [[ $way == emulated ]]; then
   # The emulated Wine has no font library and says so on standard error;
   # those four lines are dropped, the program's own output is left as it is.
   grep -v -x -F -e 'Wine cannot find the FreeType font library.  To enable Wine to' \

@@ -19,6 +19,7 @@ main=(
   clang                                       # its FuzzedDataProvider.h, for the linux64 fuzz replays
   "clang-$llvm" "lld-$llvm"                   # prnstat.dll, statusdump.exe and their PDBs
   g++-mingw-w64-i686 binutils-mingw-w64-i686  # their headers, C runtime and libstdc++
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64  # the same for the x64 DLL (win64)
   "llvm-$llvm"                                # prnstat.lib (llvm-dlltool), llvm-objcopy; llvm-pdbutil;
                                               # llvm-mca and llvm-mc for the benchmarks' cycle estimates
   "libclang-rt-$llvm-dev"                     # FuzzedDataProvider.h, for the win32 fuzz replays

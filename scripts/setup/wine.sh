@@ -10,6 +10,9 @@
 # programs to). Where the kernel runs no 32-bit code at all, a probe finds
 # that WoW64 fails, and the 32-bit Wine is unpacked to run under qemu-i386
 # instead (PRNSTAT_WINE_MODE=emulated asks for that way anywhere).
+# x64 programs need none of this: wine-run.sh runs them under wine64 itself,
+# on every kernel (where the 32-bit way is emulated, in a 64-bit prefix of
+# their own, made on first use).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/cache-paths.sh

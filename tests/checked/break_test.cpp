@@ -38,10 +38,15 @@ PRNSTAT_PRINT_ROWS_BY_NAME
 // the sender go on, ends the process under Wine's WoW64.
 class StandInDebugger {
  public:
-  // The process environment block, from the thread's own block (fs:0x30).
+  // The process environment block, from the thread's own block (fs:0x30 on
+  // x86, gs:0x60 on x64).
   static PEB* Peb() {
     PEB* peb = nullptr;
+#if defined(__x86_64__)
+    asm("movq %%gs:0x60, %0" : "=r"(peb));
+#else
     asm("movl %%fs:0x30, %0" : "=r"(peb));
+#endif
     return peb;
   }
 
@@ -57,7 +62,9 @@ class StandInDebugger {
   StandInDebugger& operator=(const StandInDebugger&) = delete;
 
   // The breaks it took so far.
-  int Breaks() const { return breaks; }
+  int Breaks() const {
+    return breaks;
+  }
 
  private:
   static LONG CALLBACK OnBreak(EXCEPTION_POINTERS* exception) {
@@ -66,7 +73,12 @@ class StandInDebugger {
     }
     ++breaks;
     CONTEXT& context = *exception->ContextRecord;
-    if (*reinterpret_cast<const std::uint8_t*>(context.Eip) == 0xCC) ++context.Eip;
+#if defined(__x86_64__)
+    DWORD64& next = context.Rip;
+#else
+    DWORD& next = context.Eip;
+#endif
+    if (*reinterpret_cast<const std::uint8_t*>(next) == 0xCC) ++next;
     return EXCEPTION_CONTINUE_EXECUTION;
   }
 

@@ -1,7 +1,8 @@
 /* A C host of the module: includes only prnstat.h (beside the sample replies
- * it decodes), checks the layouts a 32-bit host reads, and uses every export
- * as a host does. Built for both 32-bit targets; run on linux32. Prints
- * "N passed, N failed". */
+ * it decodes), checks the layouts a host reads, and uses every export as a
+ * host does, reading every pointer field through PRNSTAT_ADDRESS as the
+ * header asks of a 64-bit host (on a 32-bit one it is the field itself).
+ * Built for every target. Prints "N passed, N failed". */
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -9,7 +10,20 @@
 #include "c_host_replies.h" /* made from samples/ by the build */
 #include "prnstat.h"
 
-_Static_assert(sizeof(void*) == 4, "a host of this module is a 32-bit program");
+#if defined(_WIN32)
+#include <windows.h>
+/* Table rows lie in the module: its handle anchors their addresses. (The
+ * address of an export taken in a host linked with the import library is
+ * the host's own stub for it, which may lie far from the module.) */
+static const void* ModuleAnchor(void) {
+  return (const void*)GetModuleHandleA("prnstat.dll");
+}
+#else
+static const void* ModuleAnchor(void) {
+  return (const void*)(uintptr_t)&GetDependTableInfo;
+}
+#endif
+
 _Static_assert(sizeof(StatusInfo) == 204, "StatusInfo header");
 _Static_assert(offsetof(StatusInfo, itemsC) == 64, "StatusInfo.itemsC");
 _Static_assert(offsetof(DependTableInfo, rows) == 16, "DependTableInfo.rows");
@@ -41,17 +55,19 @@ int main(void) {
         "CreateStatusInfo");
   if (record != NULL) {
     Check(record->infoSize == 353, "infoSize");
-    Check((unsigned char*)record->itemsA == (unsigned char*)record + 204, "itemsA address");
-    Check((unsigned char*)record->name == (unsigned char*)record + 288, "name address");
-    Check(record->itemsA[0].level == 8 && record->itemsA[2].level == 55 &&
-              record->itemsA[3].level == 0xFF,
+    const LevelItem* itemsA = (const LevelItem*)PRNSTAT_ADDRESS(record->itemsA, record);
+    const char* name = (const char*)PRNSTAT_ADDRESS(record->name, record);
+    Check((const unsigned char*)itemsA == (unsigned char*)record + 204, "itemsA address");
+    Check((const unsigned char*)name == (unsigned char*)record + 288, "name address");
+    Check(itemsA[0].level == 8 && itemsA[2].level == 55 && itemsA[3].level == 0xFF,
           "array A levels");
-    Check(strcmp(record->name, "Office Printer 2") == 0, "name text");
+    Check(strcmp(name, "Office Printer 2") == 0, "name text");
     Check(CloneStatusInfo(&copy, record) == RESULT_OK, "CloneStatusInfo");
     Check(CopyConsumeData(record, copy) == RESULT_OK, "CopyConsumeData");
     Check(DeleteStatusInfo(record) == RESULT_OK, "DeleteStatusInfo");
     if (copy != NULL) {
-      Check(strcmp(copy->name, "Office Printer 2") == 0, "clone name");
+      Check(strcmp((const char*)PRNSTAT_ADDRESS(copy->name, copy), "Office Printer 2") == 0,
+            "clone name");
       Check(DeleteStatusInfo(copy) == RESULT_OK, "DeleteStatusInfo copy");
     }
   }
@@ -69,8 +85,9 @@ int main(void) {
   Check(GetDependTableInfo(-1, infos, 0, &needed) == ERR_BUFFER_TOO_SMALL && needed == 180,
         "needed size");
   Check(GetDependTableInfo(-1, infos, sizeof infos, &needed) == 9, "all tables");
-  Check(((const StatusEntry*)infos[3].rows)[0].lowCode == 1000, "table 4 row 0");
-  Check(*(const uint32_t*)infos[7].rows == 4, "table 8");
+  Check(((const StatusEntry*)PRNSTAT_ADDRESS(infos[3].rows, ModuleAnchor()))[0].lowCode == 1000,
+        "table 4 row 0");
+  Check(*(const uint32_t*)PRNSTAT_ADDRESS(infos[7].rows, ModuleAnchor()) == 4, "table 8");
   Check(GetIDValue(1, &value) == RESULT_OK && value == 6010, "GetIDValue");
   Check(GetIDString(0, version, sizeof version) == 0 && version[0] == 0, "GetIDString");
   Check(GetPaperSzResourceID(13, &value) == RESULT_OK && value == 1501, "GetPaperSzResourceID");

@@ -1,15 +1,18 @@
 #!/usr/bin/python3
-"""Checks prnstat.dll as a 32-bit Windows loader and host see it, and as the
-guide accounts for its import table.
+"""Checks prnstat.dll, x86 or x64, as a Windows loader and host see it, and as
+the guide accounts for its import table.
 
 Reads the PE file with pefile, its functions' names and extents from the PDB
-beside it, and disassembles each export with the mingw objdump: PE32 for i386, the export table (ordinal base 2, each name of
+beside it, and disassembles each export with the mingw objdump: PE32 for i386
+or PE32+ for x86-64, the export table (ordinal base 2, each name of
 prnstat.def at its ordinal, no ordinal 1, nothing else), each export popping
-the argument bytes prnstat.def gives, only system DLLs imported, an entry
-routine, the version resource, the hardening flags (ASLR, DEP, NO_SEH, no
-writable-and-executable section, read-only resources), the stack protector in
-the parsers and no build time; and that a host linked against the import
-library takes every export from prnstat.dll by its plain name.
+the argument bytes prnstat.def gives on x86 and none on x64 (where the caller
+removes them), only system DLLs imported, an entry routine, the version
+resource, the hardening flags (ASLR, with high-entropy addresses on x64, DEP,
+on x86 NO_SEH, no writable-and-executable section, read-only resources), the
+stack protector in the parsers and no build time; and that a host linked
+against the import library takes every export from prnstat.dll by its plain
+name.
 Usage: check_dll.py DLL OBJDUMP HOST_EXE
 """
 import pathlib
@@ -69,10 +72,14 @@ class DllTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.pe = pefile.PE(DLL)
+        cls.x64 = cls.pe.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"]
 
-    def test_is_a_32bit_i386_dll(self):
-        self.assertEqual(self.pe.FILE_HEADER.Machine, pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"])
-        self.assertEqual(self.pe.OPTIONAL_HEADER.Magic, pefile.OPTIONAL_HEADER_MAGIC_PE)
+    def test_is_an_i386_or_x86_64_dll_of_its_format(self):
+        machine, magic = (("IMAGE_FILE_MACHINE_AMD64", pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS)
+                          if self.x64 else
+                          ("IMAGE_FILE_MACHINE_I386", pefile.OPTIONAL_HEADER_MAGIC_PE))
+        self.assertEqual(self.pe.FILE_HEADER.Machine, pefile.MACHINE_TYPE[machine])
+        self.assertEqual(self.pe.OPTIONAL_HEADER.Magic, magic)
         self.assertTrue(self.pe.FILE_HEADER.Characteristics & pefile.IMAGE_CHARACTERISTICS["IMAGE_FILE_DLL"])
         self.assertNotEqual(self.pe.OPTIONAL_HEADER.AddressOfEntryPoint, 0, "no entry routine")
 
@@ -99,7 +106,13 @@ class DllTest(unittest.TestCase):
             start = base + symbol.address
             self.assertIn(start, functions, f"{name}: no function at its address")
             end, listing = functions[start]
-            returns = re.findall(r"\tret\s*(\S*)", listing)
+            returns = re.findall(r"\tret[lqw]?(?:[ \t]+(\$0x[0-9a-f]+))?", listing)
+            if self.x64:
+                # The caller removes the arguments: no return pops any, and a
+                # tail call to another function is as good as a return.
+                self.assertEqual([operand for operand in returns if operand], [],
+                                 f"{name} pops its caller's stack")
+                continue
             self.assertTrue(returns, f"{name}: no return found")
             expected = EXPORTS[name][1]
             for operand in returns:
@@ -120,6 +133,10 @@ class DllTest(unittest.TestCase):
         imported = {symbol.name.decode() for entry in self.pe.DIRECTORY_ENTRY_IMPORT
                     for symbol in entry.imports
                     if symbol.name and LIBRARY_FUNCTION.match(symbol.name.decode())}
+        if self.x64:
+            # Those the guide names are the x86 DLL's; it says the x64 one has none.
+            self.assertIn("The x64 DLL imports none of the three", account.group(1))
+            named = set()
         self.assertEqual(named, imported)
         self.assertEqual("TLS directory" in account.group(1), hasattr(self.pe, "DIRECTORY_ENTRY_TLS"))
 
@@ -128,8 +145,14 @@ class DllTest(unittest.TestCase):
         flags = pefile.DLL_CHARACTERISTICS
         self.assertTrue(characteristics & flags["IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE"], "no ASLR")
         self.assertTrue(characteristics & flags["IMAGE_DLLCHARACTERISTICS_NX_COMPAT"], "no DEP")
-        # No SafeSEH table, so the image must say it has no SEH handlers.
-        self.assertTrue(characteristics & flags["IMAGE_DLLCHARACTERISTICS_NO_SEH"], "no NO_SEH")
+        if self.x64:
+            # x64 exceptions unwind through the image's own tables (.pdata);
+            # its ASLR takes the whole 64-bit address space.
+            self.assertTrue(characteristics & flags["IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA"],
+                            "no high-entropy ASLR")
+        else:
+            # No SafeSEH table, so the image must say it has no SEH handlers.
+            self.assertTrue(characteristics & flags["IMAGE_DLLCHARACTERISTICS_NO_SEH"], "no NO_SEH")
         write = pefile.SECTION_CHARACTERISTICS["IMAGE_SCN_MEM_WRITE"]
         execute = pefile.SECTION_CHARACTERISTICS["IMAGE_SCN_MEM_EXECUTE"]
         for section in self.pe.sections:

@@ -20,7 +20,7 @@ OWN_DLLS = {"prnstat.dll"}
 
 WINDOWS = {(3, 10): "Windows NT 3.1", (4, 0): "Windows NT 4.0", (5, 0): "Windows 2000",
            (5, 1): "Windows XP", (6, 0): "Windows Vista", (6, 1): "Windows 7",
-           (6, 2): "Windows 8"}
+           (6, 2): "Windows 8", (5, 2): "Windows XP x64 Edition"}
 # The Windows version that first had each function, for every function the
 # shipped binaries import (their own code, the C runtime's start-up code and,
 # for statusdump.exe, libstdc++ and winpthreads). msvcrt.dll is a part of
@@ -81,6 +81,15 @@ IMPORTED_SINCE = {
 }
 # The 64-bit file functions came with Windows XP's msvcrt.dll.
 IMPORTED_SINCE["msvcrt.dll"].update({"_fstat64": XP, "_wstat64": XP})
+# What only x64 binaries import (the unwinder of x64 exceptions, the x64 C
+# runtime's own entries) came with the first x64 Windows.
+XP64 = (5, 2)
+IMPORTED_SINCE["kernel32.dll"].update({name: XP64 for name in (
+    "RtlCaptureContext", "RtlLookupFunctionEntry", "RtlUnwindEx", "RtlVirtualUnwind",
+    "__C_specific_handler")})
+IMPORTED_SINCE["msvcrt.dll"].update({name: XP64 for name in (
+    "___lc_codepage_func", "___mb_cur_max_func", "_acmdln", "_commode", "_fmode", "_setjmp",
+    "_wfindfirst64", "_wfindnext64", "_wutime64")})
 
 
 def header_version(pe):
@@ -94,10 +103,14 @@ class WindowsVersionTest(unittest.TestCase):
         for image in IMAGES:
             name = pathlib.Path(image).name
             with self.subTest(image=image):
-                system, subsystem = header_version(pefile.PE(image))
+                pe = pefile.PE(image)
+                system, subsystem = header_version(pe)
                 self.assertEqual(system, subsystem)
                 self.assertIn(system, WINDOWS)
-                stated = re.search(rf"`{re.escape(name)}` (?:loads|runs) on "
+                # The x64 binaries have a sentence of their own.
+                x64 = pe.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"]
+                kind = " for x64" if x64 else ""
+                stated = re.search(rf"`{re.escape(name)}`{kind} (?:loads|runs) on "
                                    r"(Windows [^(]+?) \((\d+)\.(\d+)\)", GUIDE)
                 self.assertIsNotNone(stated, f"the guide states no oldest Windows for {name}")
                 self.assertEqual((stated.group(1), (int(stated.group(2)), int(stated.group(3)))),

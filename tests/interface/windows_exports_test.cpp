@@ -1,6 +1,6 @@
 // prnstat.dll's exports as a Windows loader finds them: by name and by
-// ordinal, each removing its own arguments from the stack (stdcall), checked
-// at run time through an assembly probe.
+// ordinal; on x86 each removing its own arguments from the stack (stdcall),
+// checked at run time through an assembly probe.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -20,9 +20,11 @@
 #include "support/case_name.h"
 #include "support/loaded_module.h"
 
+#if defined(__i386__)
 // From stdcall_probe_i386.S.
 extern "C" std::uint32_t CallCountingPops(const void* function, const std::uint32_t* arguments,
                                           std::uint32_t count, std::uint32_t* popped);
+#endif
 
 namespace prnstat::test {
 namespace {
@@ -61,6 +63,7 @@ TEST(WindowsLoaderTest, EveryExportResolvesByNameAndByOrdinalToOneAddress) {
   }
 }
 
+#if defined(__i386__)
 // Each export called with arguments that it answers at once: the callee must
 // remove exactly its own arguments from the stack.
 struct CallRow {
@@ -143,6 +146,7 @@ TEST(WindowsLoaderTest, RecordLifeCycleThroughTheStackProbe) {
     EXPECT_EQ(popped, 4u);
   }
 }
+#endif  // __i386__
 
 }  // namespace
 }  // namespace prnstat::test

@@ -108,6 +108,9 @@ TEST(WindowsHeapTest, CyclesOverMutatedRepliesLeaveTheHeapAsItWas) {
 }
 
 TEST(WindowsLoaderTest, AHugeRequestIsRefusedWithNoMemory) {
+  if (sizeof(void*) != 4) {
+    GTEST_SKIP() << "a block of 2 GiB is one a 64-bit process may get";
+  }
   const LoadedModule library(PRNSTAT_MODULE_PATH);
   Exports exports;
   ASSERT_EQ(FindExports(library, exports), "");

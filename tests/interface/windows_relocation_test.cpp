@@ -80,7 +80,7 @@ PreferredImage ReadPreferredImage(HMODULE module) {
   std::ifstream stream(path, std::ios::binary);
   const Bytes file(std::istreambuf_iterator<char>(stream), {});
   IMAGE_DOS_HEADER dos{};
-  IMAGE_NT_HEADERS32 nt{};
+  IMAGE_NT_HEADERS nt{};  // the header of this process's own kind, PE32 or PE32+
   EXPECT_GE(file.size(), sizeof dos);
   if (file.size() < sizeof dos) return {};
   std::memcpy(&dos, file.data(), sizeof dos);
@@ -121,7 +121,8 @@ TEST(WindowsLoaderTest, DecodesEverySampleAlikeWhenLoadedAwayFromItsPreferredBas
     DependTableInfo infos[9] = {};
     ASSERT_EQ(exports.GetDependTableInfo(-1, infos, sizeof infos, nullptr), 9);
     for (const auto& info : infos) {
-      const auto rows = reinterpret_cast<std::uintptr_t>(info.rows);
+      const auto rows =
+          reinterpret_cast<std::uintptr_t>(PRNSTAT_ADDRESS(info.rows, library.Handle()));
       EXPECT_GE(rows, base) << "table " << info.tableId;
       EXPECT_LT(rows, base + preferred.size) << "table " << info.tableId;
     }

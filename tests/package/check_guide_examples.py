@@ -4,14 +4,17 @@ the ways the guide tells and run (under Wine), so that the guide cannot drift
 from the header, the SDK or the module:
 
 - the example host (the C block with `main`) built by the guide's mingw-w64
-  command line, by its CMake project with the guide's cross-compile line, and
+  command line, by its x64 line as a 64-bit host against the x64 DLL, by its
+  CMake project with the guide's cross-compile line (and with the x64
+  toolchain file the guide names for 64-bit hosts), and
   by the guide's MSVC-style lines: its `cl` line and its `cl /c` + `lld-link`
   lines, run with clang as cl and lld-link, the runtime's libraries found
   through LIB as in a developer prompt. This machine has no MSVC runtime:
   stand-ins under the same names come from msvc_runtime/ (the entry point,
   the stack cookie that /GS code checks, the C library from msvcrt.dll).
   Each prints exactly what the guide says it prints for paper-jam.zkr;
-- every other C and C++ block compiled into a program of its own and run:
+- every other C and C++ block compiled into a program of its own and run,
+  for x86 and for x64:
   a fragment, which says where it goes with a comment line "In a function
   ...", as the body of main (its includes before it); any other block as a
   file of its own, as a host would paste it at file scope.
@@ -128,8 +131,8 @@ class GuideExamplesTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.scratch.cleanup()
 
-    def run_host(self, program):
-        shutil.copy(self.sdk / "bin" / "prnstat.dll", program.parent)
+    def run_host(self, program, bin_dir="bin"):
+        shutil.copy(self.sdk / bin_dir / "prnstat.dll", program.parent)
         result = subprocess.run([*RUNNER, str(program), str(self.sample)], capture_output=True,
                                 text=True, timeout=120)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
@@ -151,17 +154,35 @@ class GuideExamplesTest(unittest.TestCase):
         self.assertIn("prints `CreateStatusInfo: -111` and ends with status 1",
                       " ".join(self.guide.split()))
 
-    def test_example_host_built_with_the_cmake_project_and_toolchain(self):
-        folder = self.work / "cmake"
+    def test_example_host_built_as_a_64_bit_host_with_the_x64_line(self):
+        folder = self.work / "mingw-x64"
         folder.mkdir()
+        (folder / "app.c").write_text(self.host)
+        line = shell_line(self.guide, "x86_64-w64-mingw32-gcc").replace("<sdk>", str(self.sdk))
+        run([*line.split(), "-Wall", "-Wextra", "-Werror"], cwd=folder)
+        self.assertEqual((folder / "app.exe").read_bytes()[:2], b"MZ")
+        self.run_host(folder / "app.exe", "bin/x64")
+
+    def test_example_host_built_with_the_cmake_project_and_toolchain(self):
         projects = [code for language, code in self.blocks if language == "cmake"]
         self.assertEqual(len(projects), 1)
-        (folder / "CMakeLists.txt").write_text(projects[0])
-        (folder / "app.c").write_text(self.host)
         configure = shell_line(self.guide, "cmake -S . -B build").replace("<sdk>", str(self.sdk))
-        run(configure.split(), cwd=folder)
-        run(shell_line(self.guide, "cmake --build build").split(), cwd=folder)
-        self.run_host(folder / "build" / "app.exe")
+        # The 64-bit host: the toolchain file the guide names for it.
+        self.assertIn("`<sdk>/share/prnstat/mingw64-toolchain.cmake`", self.guide)
+        for host, line, bin_dir in (
+                ("x86", configure, "bin"),
+                ("x64", configure.replace("mingw32-toolchain", "mingw64-toolchain"), "bin/x64")):
+            with self.subTest(host=host):
+                folder = self.work / f"cmake-{host}"
+                folder.mkdir()
+                (folder / "CMakeLists.txt").write_text(projects[0])
+                (folder / "app.c").write_text(self.host)
+                run(line.split(), cwd=folder)
+                run(shell_line(self.guide, "cmake --build build").split(), cwd=folder)
+                # The package's copy step put the DLL of the host's size beside it.
+                self.assertEqual((folder / "build" / "prnstat.dll").read_bytes(),
+                                 (self.sdk / bin_dir / "prnstat.dll").read_bytes())
+                self.run_host(folder / "build" / "app.exe", bin_dir)
 
     def test_example_host_built_with_the_msvc_lines(self):
         # As in a developer prompt: LIB leads to the runtime's libraries.
@@ -185,20 +206,23 @@ class GuideExamplesTest(unittest.TestCase):
         fragments = [(language, code) for language, code in self.blocks
                      if language in ("c", "cpp") and "int main(" not in code]
         self.assertGreaterEqual(len(fragments), 4)
-        for number, (language, code) in enumerate(fragments):
-            with self.subTest(fragment=code.splitlines()[0]):
-                folder = self.work / f"fragment{number}"
+        hosts = (("x86", "i686-w64-mingw32", "lib", "bin"),
+                 ("x64", "x86_64-w64-mingw32", "lib/x64", "bin/x64"))
+        for (number, (language, code)), (host, prefix, lib_dir, bin_dir) in (
+                (fragment, host) for fragment in enumerate(fragments) for host in hosts):
+            with self.subTest(fragment=code.splitlines()[0], host=host):
+                folder = self.work / f"fragment{number}-{host}"
                 folder.mkdir()
                 source = folder / f"fragment.{language}"
                 source.write_text(as_program(code))
                 # C++ with its runtime linked in, as no libstdc++ DLL is at hand.
-                compiler = (["i686-w64-mingw32-gcc", "-std=c11"] if language == "c" else
-                            ["i686-w64-mingw32-g++", "-std=c++17", "-static"])
+                compiler = ([f"{prefix}-gcc", "-std=c11"] if language == "c" else
+                            [f"{prefix}-g++", "-std=c++17", "-static"])
                 program = folder / "fragment.exe"
                 run([*compiler, "-Wall", "-Wextra", "-Werror", "-Wno-unused-variable",
-                     f"-I{self.sdk / 'include'}", str(source), f"-L{self.sdk / 'lib'}",
+                     f"-I{self.sdk / 'include'}", str(source), f"-L{self.sdk / lib_dir}",
                      "-lprnstat", "-o", str(program)])
-                shutil.copy(self.sdk / "bin" / "prnstat.dll", folder)
+                shutil.copy(self.sdk / bin_dir / "prnstat.dll", folder)
                 result = subprocess.run([*RUNNER, str(program)], capture_output=True, text=True,
                                         timeout=120)
                 self.assertEqual(result.returncode, 0, source.read_text() + result.stderr)

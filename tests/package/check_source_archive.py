@@ -3,9 +3,10 @@
 every file of the source tree that git tracks and no build output, and the
 steps of REPRODUCING.md, run in the unpacked archive, build a prnstat.dll with
 the same bytes as the build tree's (and that build's checked DLL and both PDBs
-as well).
+as well), the x86 one and the x64 one.
 
-Usage: check_source_archive.py BUILD_DIR   (BUILD_DIR: the win32 build)
+Usage: check_source_archive.py BUILD_DIR   (BUILD_DIR: the win32 build, which
+names the win64 build its SDK takes the x64 DLL from)
 """
 import pathlib
 import re
@@ -22,6 +23,12 @@ HEADER = (SOURCE / "include" / "prnstat.h").read_text()
 VERSION = re.search(r'#define PRNSTAT_VERSION_STRING "([0-9.]+)"', HEADER).group(1)
 TOP = f"prnstat-{VERSION}-source"
 FIXED_TIME = (1980, 1, 1, 0, 0, 0)
+# The build tree of each preset the steps build.
+BUILDS = {
+    "win32": BUILD,
+    "win64": pathlib.Path(re.search(r"^PRNSTAT_X64_BUILD_DIR:PATH=(.*)$",
+                                    (BUILD / "CMakeCache.txt").read_text(), re.M).group(1)),
+}
 
 
 def run(command, **options):
@@ -80,24 +87,29 @@ class SourceArchiveTest(unittest.TestCase):
 
     def test_reproducing_steps_build_the_same_dll(self):
         steps = reproducing_steps()
-        self.assertEqual([s.split()[1] for s in steps], ["--preset", "--build"], steps)
+        self.assertEqual([s.split()[1:3] for s in steps],
+                         [["--preset", "win32"], ["--build", "--preset"],
+                          ["--preset", "win64"], ["--build", "--preset"]], steps)
         unpacked = self.work / "unpacked"
         unpacked.mkdir()
         run(["cmake", "-E", "tar", "xf", str(self.archive)], cwd=unpacked)
         for step in steps:
             run(step.split(), cwd=unpacked / TOP)
-        rebuilt = unpacked / TOP / "build" / "win32"
-        self.assertTrue((rebuilt / "bin" / "prnstat.dll").read_bytes()
-                        == (BUILD / "bin" / "prnstat.dll").read_bytes(),
-                        "the DLL built from the source archive differs from the build tree's")
-        # The same build goes on to the checked DLL; both PDBs come out as the
-        # build tree's too.
-        run(["cmake", "--build", str(rebuilt), "--target", "prnstat_checked"])
-        for file in ("prnstat.pdb", "checked/prnstat.dll", "checked/prnstat.pdb"):
-            with self.subTest(file=file):
-                self.assertTrue((rebuilt / "bin" / file).read_bytes()
-                                == (BUILD / "bin" / file).read_bytes(),
-                                f"{file} from the source archive differs from the build tree's")
+        for preset, build in BUILDS.items():
+            rebuilt = unpacked / TOP / "build" / preset
+            self.assertTrue((rebuilt / "bin" / "prnstat.dll").read_bytes()
+                            == (build / "bin" / "prnstat.dll").read_bytes(),
+                            f"the {preset} DLL built from the source archive differs from the "
+                            "build tree's")
+            # The same build goes on to the checked DLL; both PDBs come out as
+            # the build tree's too.
+            run(["cmake", "--build", str(rebuilt), "--target", "prnstat_checked"])
+            for file in ("prnstat.pdb", "checked/prnstat.dll", "checked/prnstat.pdb"):
+                with self.subTest(preset=preset, file=file):
+                    self.assertTrue((rebuilt / "bin" / file).read_bytes()
+                                    == (build / "bin" / file).read_bytes(),
+                                    f"{preset} {file} from the source archive differs from the "
+                                    "build tree's")
 
 
 if __name__ == "__main__":

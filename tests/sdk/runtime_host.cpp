@@ -1,7 +1,9 @@
 // A host that loads prnstat.dll at run time and links with no import library
 // of it: every export of prnstat.def found by ordinal, called through its PFN_
 // type, and the record held in prnstat::StatusInfoPtr with the
-// DeleteStatusInfo found.
+// DeleteStatusInfo found. Pointer fields are read through PRNSTAT_ADDRESS, as
+// on a 64-bit host they must be: the records' with the record, the tables'
+// with the module's handle.
 // Prints "N passed, N failed"; exits non-zero on any failure.
 #include <windows.h>
 
@@ -39,7 +41,7 @@ Function Find(HMODULE module, int ordinal, const char* name) {
 // Each export of prnstat.def under its own name, found at the ordinal the
 // host header gives it.
 struct Exports {
-  explicit Exports(HMODULE module) {
+  explicit Exports(HMODULE module) : handle(module) {
 #define FIND_EXPORT(name, ordinal, argumentBytes) \
   name = Find<PFN_##name>(module, PRNSTAT_ORDINAL_##name, #name);
     PRNSTAT_EXPORTS(FIND_EXPORT)
@@ -48,7 +50,14 @@ struct Exports {
 #define EXPORT_MEMBER(name, ordinal, argumentBytes) PFN_##name name = nullptr;
   PRNSTAT_EXPORTS(EXPORT_MEMBER)
 #undef EXPORT_MEMBER
+  HMODULE handle = nullptr;
 };
+
+// The item or text a record's pointer field stands for.
+template <typename Item, typename Field>
+const Item* In(const StatusInfo& record, Field field) {
+  return static_cast<const Item*>(PRNSTAT_ADDRESS(field, &record));
+}
 
 // A deleter for the clone: counts the records it releases and passes them on
 // to the DeleteStatusInfo found.
@@ -72,16 +81,22 @@ void UseRecords(const Exports& dll) {
   if (!record) return;
   Check(record.get_deleter().release == dll.DeleteStatusInfo, "deleter holds the export");
   Check(record->infoSize == 353 && record->statusCode == 1000, "header");
-  Check(record->itemsA[0].level == 8 && record->itemsB[0].level == 5, "array levels");
-  Check(record->itemsC[2].value == 30 && record->detail->value1 == 100, "array C, detail");
-  Check(std::strcmp(record->name, "Office Printer 2") == 0, "name");
+  Check(In<LevelItem>(*record, record->itemsA)[0].level == 8 &&
+            In<LevelItem>(*record, record->itemsB)[0].level == 5,
+        "array levels");
+  Check(In<ValueItem>(*record, record->itemsC)[2].value == 30 &&
+            In<StatusDetail>(*record, record->detail)->value1 == 100,
+        "array C, detail");
+  Check(std::strcmp(In<char>(*record, record->name), "Office Printer 2") == 0, "name");
 
   foundDelete = dll.DeleteStatusInfo;
   StatusInfo* rawCopy = nullptr;
   Check(dll.CloneStatusInfo(&rawCopy, record.get()) == RESULT_OK, "CloneStatusInfo");
   prnstat::StatusInfoPtr copy(rawCopy, prnstat::StatusInfoDeleter(CountingDelete));
   if (!copy) return;
-  Check(copy.get() != record.get() && std::strcmp(copy->name, "Office Printer 2") == 0, "clone");
+  Check(copy.get() != record.get() &&
+            std::strcmp(In<char>(*copy, copy->name), "Office Printer 2") == 0,
+        "clone");
   Check(dll.CopyConsumeData(record.get(), copy.get()) == RESULT_OK, "CopyConsumeData");
   copy.reset();
   Check(released == 1, "clone released once by reset");
@@ -94,9 +109,8 @@ void UseTables(const Exports& dll) {
         "size of all descriptors");
   Check(dll.GetDependTableInfo(-1, infos, sizeof infos, nullptr) == 9, "all descriptors");
   Check(infos[3].tableId == 4 && infos[3].rowSize == sizeof(StatusEntry), "table 4");
-  Check(
-      infos[3].rows != nullptr && static_cast<const StatusEntry*>(infos[3].rows)[0].lowCode == 1000,
-      "table 4 row 0");
+  const auto* rows = static_cast<const StatusEntry*>(PRNSTAT_ADDRESS(infos[3].rows, dll.handle));
+  Check(infos[3].rows != 0 && rows[0].lowCode == 1000, "table 4 row 0");
   int32_t value = 0;
   Check(dll.GetIDValue(1, &value) == RESULT_OK && value == 6010, "GetIDValue");
   char text[5] = {};

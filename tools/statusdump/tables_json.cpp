@@ -5,6 +5,13 @@
 #include <cstring>
 #include <string>
 
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 #include "byte_text.h"
 #include "prnstat.h"
 
@@ -17,12 +24,23 @@ namespace {
 constexpr std::int32_t kFirstProbedId = -16;
 constexpr std::int32_t kLastProbedId = 1024;
 
+// Table rows lie in the module: an address in its image anchors theirs. On
+// Windows that is the module's handle: this program takes the exports through
+// the import library, and there the address of an export is the program's
+// own stub for it, which on x64 may lie far from the module.
+const void* TableAnchor() {
+#if defined(_WIN32)
+  return GetModuleHandleW(L"prnstat.dll");
+#else
+  return reinterpret_cast<const void*>(&GetDependTableInfo);
+#endif
+}
+
 // The rows of one dependency table as JSON objects, read through the row
 // layouts of the host header.
 template <typename Row, typename Fields>
 Json Rows(const DependTableInfo& info, Fields fields) {
-  const auto* rows = static_cast<const Row*>(
-      PRNSTAT_ADDRESS(info.rows, reinterpret_cast<const void*>(&GetDependTableInfo)));
+  const auto* rows = static_cast<const Row*>(PRNSTAT_ADDRESS(info.rows, TableAnchor()));
   Json array = Json::array();
   for (std::uint32_t i = 0; i < info.rowCount && info.rowSize == sizeof(Row); ++i) {
     array.push_back(fields(rows[i]));
