@@ -12,10 +12,10 @@
 // Each case hands CreateStatusInfo a reply whose full length it claims, laid
 // so that its readable bytes end where a page the process may not read
 // begins: the module faults on the first byte it reads there. One fault to
-// a process: under qemu-i386, a Wine thread that goes on after a fault may
-// be left with another thread's TEB, and its next fault goes astray. There a
-// run of more than two cases in one test program now and then hangs or
-// fails in the parent; ctest runs each case in a program of its own.
+// a process: under qemu-i386 a Wine thread that went on after a fault was
+// seen to run on with another thread's TEB, and its next fault went astray.
+// There, too, a test program that runs more than two cases now and then
+// hangs or fails in the parent; ctest runs each case in a program of its own.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
