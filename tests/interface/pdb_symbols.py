@@ -25,15 +25,22 @@ def _address(pe, section, offset):
             + int(offset))
 
 
-def functions(pdb, pe):
-    """{name: (start, end)} of every function the PDB describes with its code
-    (the module's own, compiled with CodeView information)."""
-    found = {}
+def procedures(pdb, pe):
+    """[(name, start, end)] of every function the PDB describes with its code
+    (the code the build compiled, with CodeView information), two of one name
+    (template instances, say) each in its own entry."""
+    found = []
     for m in re.finditer(r"S_[GL]PROC32(?:_ID)? \[size = \d+\] `([^`]*)`\s*\n\s*parent = \d+, "
                          r"end = \d+, addr = (\d+):(\d+), code size = (\d+)", _dump(pdb, "-symbols")):
         start = _address(pe, m.group(2), m.group(3))
-        found[m.group(1)] = (start, start + int(m.group(4)))
+        found.append((m.group(1), start, start + int(m.group(4))))
     return found
+
+
+def functions(pdb, pe):
+    """{name: (start, end)} of every function the PDB describes with its code,
+    by name."""
+    return {name: (start, end) for name, start, end in procedures(pdb, pe)}
 
 
 def inlined_functions(pdb):
