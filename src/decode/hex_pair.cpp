@@ -12,7 +12,10 @@
 
 namespace prnstat {
 
-bool DecodeHexRunScalar(std::span<const std::uint8_t> text, std::span<std::uint8_t> out) noexcept {
+PRNSTAT_REGISTER_CALL bool DecodeHexRunScalar(const std::uint8_t* textStart, std::uint8_t* outStart,
+                                              std::size_t pairs) noexcept {
+  const std::span<const std::uint8_t> text{textStart, 2 * pairs};
+  const std::span<std::uint8_t> out{outStart, pairs};
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (!DecodeHexPair(text.subspan(2 * i).first<2>(), out[i])) {
       return false;
@@ -47,12 +50,15 @@ bool DecodeHexRunScalar(std::span<const std::uint8_t> text, std::span<std::uint8
 // their start (19 of 955 instructions per ZKR reply on the DLL). Every step is
 // written; the run is valid when every character was a digit.
 // Saves 792 of 996 instructions per ZKR reply on linux64 (721 on the DLL), against the scalar one.
-PRNSTAT_SSE2_ENTRY bool DecodeHexRunSse2(std::span<const std::uint8_t> text,
-                                         std::span<std::uint8_t> out) noexcept {
-  const std::size_t size = out.size();
-  if (size < 8) {
-    return DecodeHexRunScalar(text, out);
+PRNSTAT_SSE2_ENTRY PRNSTAT_REGISTER_CALL bool DecodeHexRunSse2(const std::uint8_t* textStart,
+                                                               std::uint8_t* outStart,
+                                                               std::size_t pairs) noexcept {
+  if (pairs < 8) {
+    return DecodeHexRunScalar(textStart, outStart, pairs);
   }
+  const std::span<const std::uint8_t> text{textStart, 2 * pairs};
+  const std::span<std::uint8_t> out{outStart, pairs};
+  const std::size_t size = pairs;
 
   // Sixteen characters as digit values, and for each character a byte that
   // is 0 exactly when it is a hexadecimal digit. With d = char - '0' and
