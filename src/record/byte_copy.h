@@ -11,14 +11,23 @@
 
 namespace prnstat {
 
-// Copies all N bytes.
+// Copies all N bytes, in pieces of at most 32 bytes: clang expands a piece
+// of that size into plain moves on 32-bit x86 too, a longer one into rep
+// movsb, slow to start for a run this short (and counted as one instruction
+// a byte).
 // Saves 38 of 911 instructions per ZKR reply on the DLL, against memcpy (linux64: 0).
 template <typename To, typename From, std::size_t N>
 requires(sizeof(To) == 1 &&
          sizeof(From) == 1) inline void CopyFixed(std::span<To, N> destination,
                                                   std::span<const From, N> source) noexcept {
 #if defined(__clang__)
-  __builtin_memcpy_inline(destination.data(), source.data(), N);
+  constexpr std::size_t kPiece = 32;
+  if constexpr (N > kPiece) {
+    __builtin_memcpy_inline(destination.data(), source.data(), kPiece);
+    CopyFixed(destination.template subspan<kPiece>(), source.template subspan<kPiece>());
+  } else {
+    __builtin_memcpy_inline(destination.data(), source.data(), N);
+  }
 #else
   std::memcpy(destination.data(), source.data(), N);
 #endif
