@@ -118,7 +118,10 @@ PRNSTAT_SSE2_ENTRY PRNSTAT_REGISTER_CALL bool DecodeHexRunSse2(const std::uint8_
       done = size;
     }
   }
-  for (; done + 8 <= size; done += 8) {
+  // The last start of a whole step, against which each step is counted
+  // (size is 8 or more): one comparison a step.
+  const std::size_t lastStepOfEight = size - 8;
+  for (; done <= lastStepOfEight; done += 8) {
     misfits = _mm_or_si128(misfits, stepOfEight(done));
   }
   if (done < size) {
