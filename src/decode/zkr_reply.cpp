@@ -156,7 +156,9 @@ std::uint8_t DetailState(std::uint32_t detailBits, std::uint16_t statusFlags) no
   }
 }
 
-void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes block) noexcept {
+// The name is taken from the reply, where it lies as the block holds it.
+void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes block,
+                 std::span<const std::uint8_t, kNameTextLength> nameText) noexcept {
   record.infoVersion = 1;
   record.auxFlag = 0;
   record.printerState = block[kPrinterState];
@@ -174,7 +176,7 @@ void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes bloc
   detail.bits = LoadBigEndian32At<kDetailBits>(block);
   detail.state = DetailState(detail.bits, record.statusFlags);
 
-  CopyNameText(areas.name, block.subspan<kName, kNameTextLength>());
+  CopyNameText(areas.name, nameText);
 
   record.counter1 = LoadBigEndian16At<kCounter1>(block);
   record.counter2 = LoadBigEndian16At<kCounter2>(block);
@@ -190,16 +192,16 @@ void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes bloc
   record.extraValue = 0;
 }
 
-}  // namespace
-
+// DecodeZkrBlock but for the name: its place in the block is left as it
+// was. ReadZkrStatus maps the name from the reply, so it does not copy it
+// into the block first.
 template <RecordOutcome Outcome>
-Outcome DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noexcept {
+Outcome DecodeZkrRuns(BlockBytes out, std::span<const std::uint8_t> reply) noexcept {
   if (reply.size() < kZkrReplyLength) {
     return Report<Outcome>(
         {.result = ERR_BAD_SIZE, .check = RefusalCheck::kReplyTooShort, .length = kZkrReplyLength});
   }
   const ReplyText text = reply.first<kZkrReplyLength>();
-  const BlockBytes out{block};
   if (!HasZkrPrefix(text.first<kPrefixLength>())) {
     return Report<Outcome>({.result = ERR_BAD_REPLY,
                             .check = RefusalCheck::kPrefixMismatch,
@@ -239,15 +241,27 @@ Outcome DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noe
                             .base = kSecondRunText,
                             .run = 2});
   }
-  CopyFixed(out.subspan<kName, kNameTextLength>(), text.subspan<kNameText, kNameTextLength>());
   ConvertFieldsArrayBReaches(out);
   return Report<Outcome>({});
+}
+
+}  // namespace
+
+template <RecordOutcome Outcome>
+Outcome DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noexcept {
+  const BlockBytes out{block};
+  const auto decoded = DecodeZkrRuns<Outcome>(out, reply);
+  if (ResultOf(decoded) == RESULT_OK) {
+    CopyFixed(out.subspan<kName, kNameTextLength>(),
+              reply.first<kZkrReplyLength>().subspan<kNameText, kNameTextLength>());
+  }
+  return decoded;
 }
 
 template <RecordOutcome Outcome>
 Outcome ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept {
   ZkrBlock block;
-  const auto decoded = DecodeZkrBlock<Outcome>(block, reply);
+  const auto decoded = DecodeZkrRuns<Outcome>(block, reply);
   if (ResultOf(decoded) != RESULT_OK) {
     return decoded;
   }
@@ -256,7 +270,8 @@ Outcome ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> reply) n
   if (!areas) {
     return Report<Outcome>(CountsBeyond<kZkrBounds>());
   }
-  MapZkrBlock(record, *areas, block);
+  MapZkrBlock(record, *areas, block,
+              reply.first<kZkrReplyLength>().subspan<kNameText, kNameTextLength>());
   return Report<Outcome>({});
 }
 
