@@ -1,7 +1,7 @@
-// Byte copies that the compiler expands in line on every target. For 32-bit
-// x86 without SSE, clang expands memcpy only up to 32 bytes of known length
-// and calls the C runtime's otherwise; a call to msvcrt's memcpy costs about
-// 90 instructions, more than the copies here.
+// Byte copies between fixed-extent runs. CopyPrefix is expanded in line on
+// every target: for 32-bit x86 without SSE, clang expands memcpy only up to
+// 32 bytes of known length and calls the C runtime's otherwise, and a call to
+// msvcrt's memcpy costs about 90 instructions, more than its copies.
 #pragma once
 
 #include <cstddef>
@@ -11,26 +11,12 @@
 
 namespace prnstat {
 
-// Copies all N bytes, in pieces of at most 32 bytes: clang expands a piece
-// of that size into plain moves on 32-bit x86 too, a longer one into rep
-// movsb, slow to start for a run this short (and counted as one instruction
-// a byte).
-// Saves 38 of 911 instructions per ZKR reply on the DLL, against memcpy (linux64: 0).
+// Copies all N bytes.
 template <typename To, typename From, std::size_t N>
 requires(sizeof(To) == 1 &&
          sizeof(From) == 1) inline void CopyFixed(std::span<To, N> destination,
                                                   std::span<const From, N> source) noexcept {
-#if defined(__clang__)
-  constexpr std::size_t kPiece = 32;
-  if constexpr (N > kPiece) {
-    __builtin_memcpy_inline(destination.data(), source.data(), kPiece);
-    CopyFixed(destination.template subspan<kPiece>(), source.template subspan<kPiece>());
-  } else {
-    __builtin_memcpy_inline(destination.data(), source.data(), N);
-  }
-#else
   std::memcpy(destination.data(), source.data(), N);
-#endif
 }
 
 namespace byte_copy_detail {
