@@ -12,12 +12,8 @@
 
 namespace prnstat {
 
-// Kept out of line: inlined into the SSE2 entry for the runs shorter than a
-// step, it took three more registers there, which every call of that entry
-// then saved and restored.
-[[gnu::noinline]] PRNSTAT_REGISTER_CALL bool DecodeHexRunScalar(const std::uint8_t* textStart,
-                                                                std::uint8_t* outStart,
-                                                                std::size_t pairs) noexcept {
+PRNSTAT_REGISTER_CALL bool DecodeHexRunScalar(const std::uint8_t* textStart, std::uint8_t* outStart,
+                                              std::size_t pairs) noexcept {
   const std::span<const std::uint8_t> text{textStart, 2 * pairs};
   const std::span<std::uint8_t> out{outStart, pairs};
   for (std::size_t i = 0; i < out.size(); ++i) {
