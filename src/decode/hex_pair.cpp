@@ -47,9 +47,9 @@ PRNSTAT_REGISTER_CALL bool DecodeHexRunScalar(const std::uint8_t* textStart, std
 // a step. A step that would run past the run's end is moved back to end at
 // it, overlapping pairs already decoded: they decode to the same bytes
 // again. That step is taken after the loop, whose steps need no bound of
-// their start (19 of 955 instructions per ZKR reply on the DLL). Every step is
+// their start (35 of 783 instructions per ZKR reply on the DLL). Every step is
 // written; the run is valid when every character was a digit.
-// Saves 792 of 996 instructions per ZKR reply on linux64 (721 on the DLL), against the scalar one.
+// Saves 878 of 783 instructions per ZKR reply on the DLL (linux64: 867 of 740), against scalar.
 PRNSTAT_SSE2_ENTRY PRNSTAT_REGISTER_CALL bool DecodeHexRunSse2(const std::uint8_t* textStart,
                                                                std::uint8_t* outStart,
                                                                std::size_t pairs) noexcept {

@@ -95,8 +95,8 @@ std::uint64_t Load64(const std::uint8_t* bytes) noexcept {
 }
 
 // Compares the prefix, letters without regard to ASCII case, everything
-// else exactly; eight bytes at a time.
-// Saves 111 of 996 instructions per ZKR reply on linux64 (13 on the DLL), against byte by byte.
+// else exactly; eight bytes at a time, not byte by byte.
+// Saves 43 of 783 instructions per ZKR reply on the DLL (linux64: 108 of 740).
 bool HasZkrPrefix(std::span<const std::uint8_t, kPrefixLength> text) noexcept {
   static_assert(kPrefixLength == 2 * sizeof(std::uint64_t) + 1);
   std::uint64_t difference = 0;
@@ -128,7 +128,7 @@ std::uint8_t FirstPrefixMismatch(std::span<const std::uint8_t, kPrefixLength> te
 // (MapZkrBlock); the two mapped to nothing below byte 96 (at 6 and 18) are
 // read by nothing. Always inlined: called out of line, it left clang
 // keeping MapZkrBlock out of line too, with the areas passed in memory.
-// Saves 22 of 772 instructions per ZKR reply on the DLL, 44 of 777 with frame pointers.
+// Saves 21 of 783 instructions per ZKR reply on the DLL, 43 of 788 with frame pointers.
 [[gnu::always_inline]] inline void ConvertFieldsArrayBReaches(BlockBytes block) noexcept {
   static_assert(kLevelsB + kZkrMaxCountB == kZkrBlockSize && kSpareField1 > kLevelsB);
   BigEndian32ToHost<kSpareField1>(block);

@@ -33,9 +33,9 @@ inline void CopyWord(To* destination, const From* source, std::size_t at) noexce
 
 // Copies the first `length` bytes of `source` (length at most N) in whole
 // words: a word at each end of the run, overlapping where the run is not a
-// multiple of the word, and the words between.
-// Saves 79 of 951 instructions per ZKR reply, 37 of 398 per packet on the DLL
-// (linux64: 6 of 964, 14 of 600), against memcpy.
+// multiple of the word, and the words between, where memcpy of a length
+// known only at run time would call the C runtime's.
+// Saves 64 of 783 instructions per ZKR reply, 50 of 366 per packet on the DLL (linux64: 3, 9).
 template <typename To, std::size_t M, typename From, std::size_t N>
 requires(sizeof(To) == 1 && sizeof(From) == 1 && M >= N &&
          N != std::dynamic_extent) inline void CopyPrefix(std::span<To, M> destination,
