@@ -11,16 +11,9 @@
 
 namespace prnstat {
 
-// Flattened: every call it makes whose body the build can see (the decoders,
-// their fills, the classification) is inlined into it, whatever the
-// inliner's estimates of their size and stack; the instruction budget of a
-// record does not hang on them.
-// Saves 29 of 594 instructions per packet, 15 of 996 per ZKR reply on linux64 (DLL: 0, 0;
-// clang inlines one level only, and the fills say for themselves).
 template <RecordOutcome Outcome>
-[[gnu::flatten]] PRNSTAT_STACK_PROTECT Outcome CreateRecord(StatusInfo** out, const void* reply,
-                                                            std::uint32_t replyLength,
-                                                            std::uint32_t form) noexcept {
+PRNSTAT_STACK_PROTECT Outcome CreateRecord(StatusInfo** out, const void* reply,
+                                           std::uint32_t replyLength, std::uint32_t form) noexcept {
   if (out == nullptr) {
     return Report<Outcome>({.result = ERR_BAD_PARAM});
   }

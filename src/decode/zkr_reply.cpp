@@ -95,8 +95,8 @@ std::uint64_t Load64(const std::uint8_t* bytes) noexcept {
 }
 
 // Compares the prefix, letters without regard to ASCII case, everything
-// else exactly; eight bytes at a time.
-// Saves 111 of 996 instructions per ZKR reply on linux64 (13 on the DLL), against byte by byte.
+// else exactly; eight bytes at a time, not byte by byte.
+// Saves 43 of 783 instructions per ZKR reply on the DLL (linux64: 108 of 740).
 bool HasZkrPrefix(std::span<const std::uint8_t, kPrefixLength> text) noexcept {
   static_assert(kPrefixLength == 2 * sizeof(std::uint64_t) + 1);
   std::uint64_t difference = 0;
@@ -126,8 +126,10 @@ std::uint8_t FirstPrefixMismatch(std::span<const std::uint8_t, kPrefixLength> te
 // are turned to host order in place, so that the levels see them in host
 // order. The other big-endian fields are read big-endian where they lie
 // (MapZkrBlock); the two mapped to nothing below byte 96 (at 6 and 18) are
-// read by nothing.
-void ConvertFieldsArrayBReaches(BlockBytes block) noexcept {
+// read by nothing. Always inlined: called out of line, it left clang
+// keeping MapZkrBlock out of line too, with the areas passed in memory.
+// Saves 21 of 783 instructions per ZKR reply on the DLL, 43 of 788 with frame pointers.
+[[gnu::always_inline]] inline void ConvertFieldsArrayBReaches(BlockBytes block) noexcept {
   static_assert(kLevelsB + kZkrMaxCountB == kZkrBlockSize && kSpareField1 > kLevelsB);
   BigEndian32ToHost<kSpareField1>(block);
   BigEndian32ToHost<kSpareField2>(block);
@@ -156,7 +158,9 @@ std::uint8_t DetailState(std::uint32_t detailBits, std::uint16_t statusFlags) no
   }
 }
 
-void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes block) noexcept {
+// The name is taken from the reply, where it lies as the block holds it.
+void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes block,
+                 std::span<const std::uint8_t, kNameTextLength> nameText) noexcept {
   record.infoVersion = 1;
   record.auxFlag = 0;
   record.printerState = block[kPrinterState];
@@ -174,7 +178,7 @@ void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes bloc
   detail.bits = LoadBigEndian32At<kDetailBits>(block);
   detail.state = DetailState(detail.bits, record.statusFlags);
 
-  CopyNameText(areas.name, block.subspan<kName, kNameTextLength>());
+  CopyNameText(areas.name, nameText);
 
   record.counter1 = LoadBigEndian16At<kCounter1>(block);
   record.counter2 = LoadBigEndian16At<kCounter2>(block);
@@ -190,16 +194,16 @@ void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes bloc
   record.extraValue = 0;
 }
 
-}  // namespace
-
+// DecodeZkrBlock but for the name: its place in the block is left as it
+// was. ReadZkrStatus maps the name from the reply, so it does not copy it
+// into the block first.
 template <RecordOutcome Outcome>
-Outcome DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noexcept {
+Outcome DecodeZkrRuns(BlockBytes out, std::span<const std::uint8_t> reply) noexcept {
   if (reply.size() < kZkrReplyLength) {
     return Report<Outcome>(
         {.result = ERR_BAD_SIZE, .check = RefusalCheck::kReplyTooShort, .length = kZkrReplyLength});
   }
   const ReplyText text = reply.first<kZkrReplyLength>();
-  const BlockBytes out{block};
   if (!HasZkrPrefix(text.first<kPrefixLength>())) {
     return Report<Outcome>({.result = ERR_BAD_REPLY,
                             .check = RefusalCheck::kPrefixMismatch,
@@ -239,15 +243,27 @@ Outcome DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noe
                             .base = kSecondRunText,
                             .run = 2});
   }
-  CopyFixed(out.subspan<kName, kNameTextLength>(), text.subspan<kNameText, kNameTextLength>());
   ConvertFieldsArrayBReaches(out);
   return Report<Outcome>({});
+}
+
+}  // namespace
+
+template <RecordOutcome Outcome>
+Outcome DecodeZkrBlock(ZkrBlock& block, std::span<const std::uint8_t> reply) noexcept {
+  const BlockBytes out{block};
+  const auto decoded = DecodeZkrRuns<Outcome>(out, reply);
+  if (ResultOf(decoded) == RESULT_OK) {
+    CopyFixed(out.subspan<kName, kNameTextLength>(),
+              reply.first<kZkrReplyLength>().subspan<kNameText, kNameTextLength>());
+  }
+  return decoded;
 }
 
 template <RecordOutcome Outcome>
 Outcome ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> reply) noexcept {
   ZkrBlock block;
-  const auto decoded = DecodeZkrBlock<Outcome>(block, reply);
+  const auto decoded = DecodeZkrRuns<Outcome>(block, reply);
   if (ResultOf(decoded) != RESULT_OK) {
     return decoded;
   }
@@ -256,7 +272,8 @@ Outcome ReadZkrStatus(StatusInfo& record, std::span<const std::uint8_t> reply) n
   if (!areas) {
     return Report<Outcome>(CountsBeyond<kZkrBounds>());
   }
-  MapZkrBlock(record, *areas, block);
+  MapZkrBlock(record, *areas, block,
+              reply.first<kZkrReplyLength>().subspan<kNameText, kNameTextLength>());
   return Report<Outcome>({});
 }
 

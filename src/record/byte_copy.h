@@ -1,7 +1,7 @@
-// Byte copies that the compiler expands in line on every target. For 32-bit
-// x86 without SSE, clang expands memcpy only up to 32 bytes of known length
-// and calls the C runtime's otherwise; a call to msvcrt's memcpy costs about
-// 90 instructions, more than the copies here.
+// Byte copies between fixed-extent runs. CopyPrefix is expanded in line on
+// every target: for 32-bit x86 without SSE, clang expands memcpy only up to
+// 32 bytes of known length and calls the C runtime's otherwise, and a call to
+// msvcrt's memcpy costs about 90 instructions, more than its copies.
 #pragma once
 
 #include <cstddef>
@@ -12,16 +12,11 @@
 namespace prnstat {
 
 // Copies all N bytes.
-// Saves 38 of 911 instructions per ZKR reply on the DLL, against memcpy (linux64: 0).
 template <typename To, typename From, std::size_t N>
 requires(sizeof(To) == 1 &&
          sizeof(From) == 1) inline void CopyFixed(std::span<To, N> destination,
                                                   std::span<const From, N> source) noexcept {
-#if defined(__clang__)
-  __builtin_memcpy_inline(destination.data(), source.data(), N);
-#else
   std::memcpy(destination.data(), source.data(), N);
-#endif
 }
 
 namespace byte_copy_detail {
@@ -38,9 +33,9 @@ inline void CopyWord(To* destination, const From* source, std::size_t at) noexce
 
 // Copies the first `length` bytes of `source` (length at most N) in whole
 // words: a word at each end of the run, overlapping where the run is not a
-// multiple of the word, and the words between.
-// Saves 79 of 951 instructions per ZKR reply, 37 of 398 per packet on the DLL
-// (linux64: 6 of 964, 14 of 600), against memcpy.
+// multiple of the word, and the words between, where memcpy of a length
+// known only at run time would call the C runtime's.
+// Saves 64 of 783 instructions per ZKR reply, 50 of 366 per packet on the DLL (linux64: 3, 9).
 template <typename To, std::size_t M, typename From, std::size_t N>
 requires(sizeof(To) == 1 && sizeof(From) == 1 && M >= N &&
          N != std::dynamic_extent) inline void CopyPrefix(std::span<To, M> destination,

@@ -99,13 +99,13 @@ static_assert(StateShift(0) == 0 && StateShift(1) == 6 && StateShift(2) == 4 &&
 // Arrays of at most this many elements (A and C, and B of a packet) have
 // their loop unrolled, so that each element's position and shifts are
 // constants; longer ones (B of a ZKR reply) a plain loop.
-// Saves 125 of 996 instructions per ZKR reply, 102 of 594 per packet on linux64 (DLL: 123, 67).
+// Saves 75 of 783 instructions per ZKR reply, 31 of 366 per packet on the DLL (linux64: 124, 97).
 inline constexpr std::size_t kMostUnrolled = 8;
 
 // Calls fill(i) for each position i below items.size(). Always inlined: out
 // of line, clang keeps the fill's captured spans in memory and loads them
 // again for every element.
-// Saves 136 of 1009 instructions per ZKR reply, 101 of 506 per packet on the DLL (linux64: 0, 0).
+// Saves 110 of 783 instructions per ZKR reply, 124 of 366 per packet on the DLL (linux64: 0, 0).
 template <typename Item, std::size_t Max, typename Fill>
 [[gnu::always_inline]] inline void ForEachPosition(AtMost<Item, Max> items, Fill fill) noexcept {
   const std::size_t count = items.Items().size();
@@ -152,7 +152,7 @@ inline void FillLevelItems(AtMost<LevelItem, Max> items,
 // Array C: element i from code1Source[i], rawValues[i], code2Source[i] and
 // code3Source[i], written whole with its reserved byte 0. Always inlined: both
 // decoders use the one instance, which clang otherwise keeps out of line.
-// Saves 72 of 945 instructions per ZKR reply, 35 of 440 per packet on the DLL (linux64: 0, 0).
+// Saves 56 of 783 instructions per ZKR reply, 66 of 366 per packet on the DLL (linux64: 0, 0).
 template <std::size_t Max>
 [[gnu::always_inline]] inline void FillValueItems(
     AtMost<ValueItem, Max> items, std::span<const std::uint8_t, Max> code1Source,
@@ -226,7 +226,7 @@ inline void CopyNameText(std::span<char, kNameTextSize> destination,
                          std::span<const std::uint8_t, kNameTextLength> source) noexcept {
   // Trailing padding is found eight bytes at a time: OR-ing 0x20 into each
   // byte of a word leaves a blank exactly at its blanks and NULs.
-  // Saves 238 of 996 instructions per ZKR reply on linux64 (208 on the DLL).
+  // Saves 72 of 783 instructions per ZKR reply on the DLL (linux64: 236); per packet -3 (-15).
   static_assert(kNameTextSize > kNameTextLength, "room for the NUL after the longest text");
   constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
   static_assert(kNameTextLength % sizeof(std::uint64_t) == 0);

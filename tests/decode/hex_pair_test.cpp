@@ -126,9 +126,9 @@ TEST(DecodeHexRunTest, AgreesWithThePairByPairReferenceForEveryByteAtEveryPositi
           std::vector<std::uint8_t> changed = text;
           changed[position] = static_cast<std::uint8_t>(value);
           std::vector<std::uint8_t> direct(pairs), chosen(pairs), reference(pairs);
-          const bool directValid = named.decoder(changed, direct);
-          const bool chosenValid = ActiveHexRunDecoder()(changed, chosen);
-          const bool referenceValid = DecodeHexRunScalar(changed, reference);
+          const bool directValid = named.decoder(changed.data(), direct.data(), pairs);
+          const bool chosenValid = ActiveHexRunDecoder()(changed.data(), chosen.data(), pairs);
+          const bool referenceValid = DecodeHexRunScalar(changed.data(), reference.data(), pairs);
           ASSERT_EQ(directValid, referenceValid)
               << pairs << " pairs, position " << position << ", byte " << value;
           ASSERT_EQ(chosenValid, referenceValid)
@@ -153,7 +153,7 @@ TEST(DecodeHexRunTest, EveryDecoderStaysInsideTheRun) {
     for (const std::size_t pairs : {1u, 8u, 11u, 16u, 19u, 62u}) {
       std::vector<std::uint8_t> out(pairs + 2, 0xEE);
       const std::vector<std::uint8_t> text(2 * pairs, '7');
-      ASSERT_TRUE(named.decoder(text, std::span<std::uint8_t>(out).subspan(1, pairs))) << pairs;
+      ASSERT_TRUE(named.decoder(text.data(), out.data() + 1, pairs)) << pairs;
       EXPECT_EQ(out.front(), 0xEE) << pairs;
       EXPECT_EQ(out.back(), 0xEE) << pairs;
       for (std::size_t i = 1; i <= pairs; ++i) EXPECT_EQ(out[i], 0x77) << pairs << " pairs, " << i;
