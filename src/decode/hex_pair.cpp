@@ -3,11 +3,10 @@
 #include <atomic>
 #include <cstddef>
 
+#include "platform/cpu_sse2.h"
+
 #if defined(PRNSTAT_HAS_SSE2_HEX_DECODER)
 #include <emmintrin.h>
-#if !defined(__SSE2__)
-#include <cpuid.h>
-#endif
 #endif
 
 namespace prnstat {
@@ -132,21 +131,6 @@ PRNSTAT_SSE2_ENTRY PRNSTAT_REGISTER_CALL bool DecodeHexRunSse2(const std::uint8_
 #undef PRNSTAT_SSE2_HELPER
 #undef PRNSTAT_SSE2_ENTRY
 #endif  // PRNSTAT_HAS_SSE2_HEX_DECODER
-
-bool CpuHasSse2() noexcept {
-#if defined(__SSE2__)
-  return true;
-#elif defined(PRNSTAT_HAS_SSE2_HEX_DECODER)
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  // False on a CPU without CPUID or without its leaf 1.
-  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) {
-    return false;
-  }
-  return (edx & bit_SSE2) != 0;
-#else
-  return false;
-#endif
-}
 
 HexRunDecoder ChooseHexRunDecoder(bool cpuHasSse2) noexcept {
 #if defined(PRNSTAT_HAS_SSE2_HEX_DECODER)

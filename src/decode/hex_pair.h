@@ -69,10 +69,6 @@ PRNSTAT_REGISTER_CALL bool DecodeHexRunSse2(const std::uint8_t* text, std::uint8
                                             std::size_t pairs) noexcept;
 #endif
 
-// Whether this CPU runs SSE2 instructions: known at compile time on x86-64,
-// asked of CPUID on 32-bit x86.
-bool CpuHasSse2() noexcept;
-
 // The decoder for a CPU with or without SSE2.
 HexRunDecoder ChooseHexRunDecoder(bool cpuHasSse2) noexcept;
 

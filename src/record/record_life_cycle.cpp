@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "record/block_memory.h"
+#include "record/block_zero.h"
 #include "record/record_check.h"
 #include "record/record_life_cycle.h"
 
@@ -17,7 +18,7 @@ Outcome NewRecordBlock(ItemCounts counts, StatusInfo** out) noexcept {
   if (block == nullptr) {
     return Report<Outcome>({.result = ERR_NO_MEMORY});
   }
-  std::memset(block, 0, areas->size);
+  ZeroBlock(block, areas->size);
   auto* const record = reinterpret_cast<StatusInfo*>(block);
   record->infoSize = areas->size;
   record->infoVersion = 1;

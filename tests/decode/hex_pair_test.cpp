@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cpu_sse2.h"
 #include "support/case_name.h"
 
 namespace prnstat {

@@ -1,0 +1,73 @@
+#include "record/block_zero.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "platform/cpu_sse2.h"
+
+#if defined(PRNSTAT_HAS_SSE2_BLOCK_ZERO)
+#include <emmintrin.h>
+#endif
+
+namespace prnstat {
+
+#if defined(PRNSTAT_HAS_SSE2_BLOCK_ZERO)
+// Keeps its zero in a register (no vector on the stack, so no realigned
+// frame is needed on 32-bit x86). Clang may not turn its stores back into a
+// call of memset; where it is built by GCC, no Windows module uses it.
+#if defined(__clang__)
+#define PRNSTAT_NOT_MEMSET no_builtin("memset")
+#else
+#define PRNSTAT_NOT_MEMSET
+#endif
+__attribute__((target("sse2"), PRNSTAT_NOT_MEMSET)) PRNSTAT_REGISTER_CALL void ZeroBlockSse2(
+    std::byte* block, std::uint32_t size) noexcept {
+  if (size < 64) {
+    std::memset(block, 0, size);
+    return;
+  }
+  const __m128i zero = _mm_setzero_si128();
+  const auto stepAt =
+      [ block, zero ](std::uint32_t at) __attribute__((target("sse2"), always_inline)) {
+    for (std::uint32_t store = 0; store < 64; store += 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(block + at + store), zero);
+    }
+  };
+  const std::uint32_t lastStep = size - 64;
+  for (std::uint32_t at = 0; at < lastStep; at += 64) {
+    stepAt(at);
+  }
+  stepAt(lastStep);
+}
+#undef PRNSTAT_NOT_MEMSET
+#endif
+
+#if defined(_WIN32) && defined(PRNSTAT_HAS_SSE2_BLOCK_ZERO) && !defined(__SSE2__)
+namespace {
+// Asked on first use. Threads that meet it unasked each ask CPUID and get
+// the same answer; relaxed order suffices.
+enum class Sse2 : std::uint8_t { kUnasked, kPresent, kAbsent };
+std::atomic<Sse2> sse2{Sse2::kUnasked};
+}  // namespace
+#endif
+
+PRNSTAT_REGISTER_CALL void ZeroBlock(std::byte* block, std::uint32_t size) noexcept {
+#if defined(_WIN32) && defined(__SSE2__)
+  ZeroBlockSse2(block, size);
+#elif defined(_WIN32) && defined(PRNSTAT_HAS_SSE2_BLOCK_ZERO)
+  Sse2 known = sse2.load(std::memory_order_relaxed);
+  if (known == Sse2::kUnasked) {
+    known = CpuHasSse2() ? Sse2::kPresent : Sse2::kAbsent;
+    sse2.store(known, std::memory_order_relaxed);
+  }
+  if (known == Sse2::kPresent) {
+    ZeroBlockSse2(block, size);
+  } else {
+    std::memset(block, 0, size);
+  }
+#else
+  std::memset(block, 0, size);
+#endif
+}
+
+}  // namespace prnstat
