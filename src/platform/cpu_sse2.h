@@ -1,25 +1,45 @@
 // CpuHasSse2: whether this CPU runs SSE2 instructions. Known at compile time
-// on x86-64 (and wherever the target assumes SSE2); asked of CPUID on 32-bit
-// x86, whose module is compiled without assuming it. CPUID is slow: callers
-// ask once and keep their choice.
+// on x86-64 (and wherever the target assumes SSE2); on 32-bit x86, whose
+// module is compiled without assuming it, asked of CPUID on first use and
+// kept: CPUID takes hundreds of cycles.
 #pragma once
 
 #if defined(__i386__) && !defined(__SSE2__)
+#include <atomic>
+#include <cstdint>
+
 #include <cpuid.h>
 #endif
 
 namespace prnstat {
 
-inline bool CpuHasSse2() noexcept {
-#if defined(__SSE2__)
-  return true;
-#elif defined(__i386__)
+#if defined(__i386__) && !defined(__SSE2__)
+namespace cpu_detail {
+// False on a CPU without CPUID or without its leaf 1.
+inline bool AskCpuid() noexcept {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  // False on a CPU without CPUID or without its leaf 1.
   if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) {
     return false;
   }
   return (edx & bit_SSE2) != 0;
+}
+}  // namespace cpu_detail
+#endif
+
+inline bool CpuHasSse2() noexcept {
+#if defined(__SSE2__)
+  return true;
+#elif defined(__i386__)
+  // The module's one answer, constant-initialised. Threads that meet it
+  // unasked each ask and store the same answer; relaxed order suffices.
+  enum : std::uint8_t { kUnasked, kPresent, kAbsent };
+  static std::atomic<std::uint8_t> known{kUnasked};
+  std::uint8_t answer = known.load(std::memory_order_relaxed);
+  if (answer == kUnasked) {
+    answer = cpu_detail::AskCpuid() ? kPresent : kAbsent;
+    known.store(answer, std::memory_order_relaxed);
+  }
+  return answer == kPresent;
 #else
   return false;
 #endif

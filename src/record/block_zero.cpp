@@ -1,6 +1,5 @@
 #include "record/block_zero.h"
 
-#include <atomic>
 #include <cstring>
 
 #include "platform/cpu_sse2.h"
@@ -42,25 +41,11 @@ __attribute__((target("sse2"), PRNSTAT_NOT_MEMSET)) PRNSTAT_REGISTER_CALL void Z
 #undef PRNSTAT_NOT_MEMSET
 #endif
 
-#if defined(_WIN32) && defined(PRNSTAT_HAS_SSE2_BLOCK_ZERO) && !defined(__SSE2__)
-namespace {
-// Asked on first use. Threads that meet it unasked each ask CPUID and get
-// the same answer; relaxed order suffices.
-enum class Sse2 : std::uint8_t { kUnasked, kPresent, kAbsent };
-std::atomic<Sse2> sse2{Sse2::kUnasked};
-}  // namespace
-#endif
-
 PRNSTAT_REGISTER_CALL void ZeroBlock(std::byte* block, std::uint32_t size) noexcept {
 #if defined(_WIN32) && defined(__SSE2__)
   ZeroBlockSse2(block, size);
 #elif defined(_WIN32) && defined(PRNSTAT_HAS_SSE2_BLOCK_ZERO)
-  Sse2 known = sse2.load(std::memory_order_relaxed);
-  if (known == Sse2::kUnasked) {
-    known = CpuHasSse2() ? Sse2::kPresent : Sse2::kAbsent;
-    sse2.store(known, std::memory_order_relaxed);
-  }
-  if (known == Sse2::kPresent) {
+  if (CpuHasSse2()) {
     ZeroBlockSse2(block, size);
   } else {
     std::memset(block, 0, size);

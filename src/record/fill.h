@@ -3,22 +3,17 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 
 #include "prnstat.h"
 #include "record/block_layout.h"
-#include "record/byte_copy.h"
+#include "record/name_text.h"
 #include "record/refusal.h"
 
 namespace prnstat {
-
-static_assert(std::endian::native == std::endian::little,
-              "CopyNameText finds the last text byte of a word from its high end");
 
 // The most elements each item array has in one reply form.
 struct ItemBounds {
@@ -234,33 +229,6 @@ inline void FillItemArrays(const BoundedAreas<Bounds>& areas,
   constexpr std::array<std::uint8_t, Bounds.c> kNoCode3{};
   FillValueItems(areas.itemsC, runs.code1, runs.rawValues, runs.code2,
                  std::span<const std::uint8_t, Bounds.c>(kNoCode3));
-}
-
-// Copies the fixed-width text `source` into `destination` without its
-// trailing blanks and NULs, and terminates it with a NUL.
-inline void CopyNameText(std::span<char, kNameTextSize> destination,
-                         std::span<const std::uint8_t, kNameTextLength> source) noexcept {
-  // Trailing padding is found eight bytes at a time: OR-ing 0x20 into each
-  // byte of a word leaves a blank exactly at its blanks and NULs.
-  // Saves 72 of 783 instructions per ZKR reply on the DLL (linux64: 236); per packet -3 (-15).
-  static_assert(kNameTextSize > kNameTextLength, "room for the NUL after the longest text");
-  constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
-  static_assert(kNameTextLength % sizeof(std::uint64_t) == 0);
-  std::size_t length = source.size();
-  while (length > 0) {
-    std::uint64_t word;
-    std::memcpy(&word, source.data() + length - sizeof word, sizeof word);
-    const std::uint64_t text = (word | kBlanks) ^ kBlanks;  // non-zero at the other bytes
-    if (text != 0) {
-      // The word's bytes above its highest non-zero byte (the last in
-      // memory) are padding.
-      length -= static_cast<std::size_t>(std::countl_zero(text)) / 8;
-      break;
-    }
-    length -= sizeof word;
-  }
-  CopyPrefix(destination, source, length);
-  destination[length] = '\0';
 }
 
 }  // namespace prnstat

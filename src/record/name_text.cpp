@@ -1,0 +1,68 @@
+#include "record/name_text.h"
+
+#include <array>
+
+#if defined(PRNSTAT_HAS_SSE2_NAME_TEXT)
+#include <emmintrin.h>
+#endif
+
+namespace prnstat {
+
+#if defined(PRNSTAT_HAS_SSE2_NAME_TEXT)
+// No vector is kept on the stack, so no realigned frame is needed on 32-bit
+// x86 (tests/decode/check_sse2_entry.py holds every image to that).
+#define PRNSTAT_SSE2 __attribute__((target("sse2")))
+#define PRNSTAT_SSE2_HELPER __attribute__((target("sse2"), always_inline))
+
+// Bytes 0-63 are 0xFF, 64-127 zero: the sixteen bytes from 64 - length +
+// 16 * chunk are 0xFF exactly at the chunk's bytes before `length`.
+alignas(16) constexpr std::array<std::uint8_t, 2 * kNameTextLength> kKeepWindow = [] {
+  std::array<std::uint8_t, 2 * kNameTextLength> window{};
+  for (std::size_t i = 0; i < kNameTextLength; ++i) window[i] = 0xFF;
+  return window;
+}();
+
+PRNSTAT_SSE2 PRNSTAT_REGISTER_CALL void CopyNameTextSse2(char* destination,
+                                                         const std::uint8_t* source) noexcept {
+  constexpr std::size_t kChunk = sizeof(__m128i);
+  static_assert(kNameTextLength == 4 * kChunk);
+  const auto chunkAt = [](const std::uint8_t* bytes, std::size_t chunk) PRNSTAT_SSE2_HELPER {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + chunk * kChunk));
+  };
+  // One bit a byte of the chunk, set where the byte is a blank or a NUL:
+  // OR-ing 0x20 into a byte makes a blank of exactly those.
+  const auto paddingBits = [](__m128i bytes) PRNSTAT_SSE2_HELPER {
+    const __m128i blank = _mm_set1_epi8(0x20);
+    return static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, blank), blank)));
+  };
+  const __m128i text0 = chunkAt(source, 0);
+  const __m128i text1 = chunkAt(source, 1);
+  const __m128i text2 = chunkAt(source, 2);
+  const __m128i text3 = chunkAt(source, 3);
+  // The text bits of each half, bit i for byte i of the half.
+  const std::uint32_t low = ~(paddingBits(text0) | (paddingBits(text1) << 16));
+  const std::uint32_t high = ~(paddingBits(text2) | (paddingBits(text3) << 16));
+  std::size_t length = 0;
+  if (high != 0) {
+    length = 2 * 32 - static_cast<std::size_t>(std::countl_zero(high));
+  } else if (low != 0) {
+    length = 32 - static_cast<std::size_t>(std::countl_zero(low));
+  }
+  const std::uint8_t* const keep = kKeepWindow.data() + kNameTextLength - length;
+  const auto storeKept = [destination, keep, &chunkAt](std::size_t chunk,
+                                                       __m128i bytes) PRNSTAT_SSE2_HELPER {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + chunk * kChunk),
+                     _mm_and_si128(bytes, chunkAt(keep, chunk)));
+  };
+  storeKept(0, text0);
+  storeKept(1, text1);
+  storeKept(2, text2);
+  storeKept(3, text3);
+  destination[kNameTextLength] = '\0';
+}
+#undef PRNSTAT_SSE2_HELPER
+#undef PRNSTAT_SSE2
+#endif
+
+}  // namespace prnstat
