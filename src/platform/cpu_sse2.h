@@ -30,16 +30,18 @@ inline bool CpuHasSse2() noexcept {
 #if defined(__SSE2__)
   return true;
 #elif defined(__i386__)
-  // The module's one answer, constant-initialised. Threads that meet it
-  // unasked each ask and store the same answer; relaxed order suffices.
-  enum : std::uint8_t { kUnasked, kPresent, kAbsent };
-  static std::atomic<std::uint8_t> known{kUnasked};
-  std::uint8_t answer = known.load(std::memory_order_relaxed);
-  if (answer == kUnasked) {
-    answer = cpu_detail::AskCpuid() ? kPresent : kAbsent;
-    known.store(answer, std::memory_order_relaxed);
+  // The module's one answer, constant-initialised: 1 where the CPU has SSE2,
+  // -1 where not, 0 until asked, so that one comparison takes the answer.
+  // Threads that meet it unasked each ask and store the same answer;
+  // relaxed order suffices.
+  static std::atomic<std::int8_t> known{0};
+  const std::int8_t answer = known.load(std::memory_order_relaxed);
+  if (answer != 0) {
+    return answer > 0;
   }
-  return answer == kPresent;
+  const bool present = cpu_detail::AskCpuid();
+  known.store(present ? 1 : -1, std::memory_order_relaxed);
+  return present;
 #else
   return false;
 #endif

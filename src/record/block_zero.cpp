@@ -16,28 +16,33 @@ namespace prnstat {
 // call of memset; where it is built by GCC, no Windows module uses it.
 #if defined(__clang__)
 #define PRNSTAT_NOT_MEMSET no_builtin("memset")
+#define PRNSTAT_STEP_BY_STEP _Pragma("clang loop unroll(disable)")
 #else
 #define PRNSTAT_NOT_MEMSET
+#define PRNSTAT_STEP_BY_STEP
 #endif
 __attribute__((target("sse2"), PRNSTAT_NOT_MEMSET)) PRNSTAT_REGISTER_CALL void ZeroBlockSse2(
     std::byte* block, std::uint32_t size) noexcept {
-  if (size < 64) {
+  constexpr std::uint32_t kStep = 128;
+  if (size < kStep) {
     std::memset(block, 0, size);
     return;
   }
   const __m128i zero = _mm_setzero_si128();
   const auto stepAt =
       [ block, zero ](std::uint32_t at) __attribute__((target("sse2"), always_inline)) {
-    for (std::uint32_t store = 0; store < 64; store += 16) {
+    for (std::uint32_t store = 0; store < kStep; store += 16) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(block + at + store), zero);
     }
   };
-  const std::uint32_t lastStep = size - 64;
-  for (std::uint32_t at = 0; at < lastStep; at += 64) {
+  const std::uint32_t lastStep = size - kStep;
+  PRNSTAT_STEP_BY_STEP
+  for (std::uint32_t at = 0; at < lastStep; at += kStep) {
     stepAt(at);
   }
   stepAt(lastStep);
 }
+#undef PRNSTAT_STEP_BY_STEP
 #undef PRNSTAT_NOT_MEMSET
 #endif
 

@@ -19,7 +19,7 @@ PRNSTAT_REGISTER_CALL void ZeroBlock(std::byte* block, std::uint32_t size) noexc
 
 #if defined(__i386__) || defined(__x86_64__)
 #define PRNSTAT_HAS_SSE2_BLOCK_ZERO 1
-// Sixteen bytes a store, sixty-four a step; the last step ends at the
+// Sixteen bytes a store, 128 bytes a step; the last step ends at the
 // block's end, overlapping the one before. Compiled for SSE2 whatever the
 // module's target: call it only where CpuHasSse2() holds.
 PRNSTAT_REGISTER_CALL void ZeroBlockSse2(std::byte* block, std::uint32_t size) noexcept;

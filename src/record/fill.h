@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -64,40 +66,43 @@ namespace fill_detail {
 
 inline constexpr std::uint8_t kNoLevel = 0xFF;
 
-inline LevelItem MakeLevelItem(std::size_t position, std::uint8_t level,
-                               std::uint8_t state) noexcept {
-  return LevelItem{static_cast<std::uint8_t>(level != kNoLevel ? 1 : 0),
-                   static_cast<std::uint8_t>(position), level, state};
+// Element i of arrays A and B, written field by field: built as one value,
+// clang assembles the word in registers, of which the 32-bit module has too
+// few.
+inline void WriteLevelItem(LevelItem& item, std::size_t position, std::uint8_t level,
+                           std::uint8_t state) noexcept {
+  item.valid = level != kNoLevel ? 1 : 0;
+  item.index = static_cast<std::uint8_t>(position);
+  item.level = level;
+  item.state = state;
 }
 
-// Element i of array C, whole: its reserved byte is 0, as in the zero-filled
-// block.
-// The valid flag and value of each raw value byte: valid when it is
-// neither 0 nor 0xFF, the value then ten times the byte, else 0. Against
-// the test and the multiplication: saves 57 of 1000 instructions per ZKR
-// reply, 52 of 591 per packet on the DLL (linux64: 18, 22).
-struct RawValue {
-  std::uint8_t valid;
-  std::uint16_t value;
-};
-inline constexpr std::array<RawValue, 256> kRawValues = [] {
-  std::array<RawValue, 256> table{};
-  for (unsigned raw = 1; raw < 0xFF; ++raw) {
-    table[raw] = {1, static_cast<std::uint16_t>(raw * 10u)};
+// The first four bytes (valid, notFirst, value) of each raw value byte's
+// element of array C at position 0: valid when the byte is neither 0 nor
+// 0xFF, its value then ten times the byte, else 0. Against the test and the
+// multiplication: saves N of M instructions per ZKR reply, N of M per packet
+// on the DLL (linux64: N, N).
+inline constexpr std::array<std::uint32_t, 256> kValueHeads = [] {
+  static_assert(std::endian::native == std::endian::little);
+  static_assert(offsetof(ValueItem, valid) == 0 && offsetof(ValueItem, notFirst) == 1 &&
+                offsetof(ValueItem, value) == 2);
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t raw = 1; raw < 0xFF; ++raw) {
+    table[raw] = 1u | (raw * 10u) << 16;
   }
   return table;
 }();
 
-inline ValueItem MakeValueItem(std::size_t position, std::uint8_t code1, std::uint8_t raw,
-                               std::uint8_t code2, std::uint8_t code3) noexcept {
-  const RawValue rawValue = kRawValues[raw];
-  return ValueItem{rawValue.valid,
-                   static_cast<std::uint8_t>(position == 0 ? 0 : 1),
-                   rawValue.value,
-                   code1,
-                   code2,
-                   code3,
-                   0};
+// Element i of array C, whole: its reserved byte is 0, as in the zero-filled
+// block.
+inline void WriteValueItem(ValueItem& item, std::size_t position, std::uint8_t code1,
+                           std::uint8_t raw, std::uint8_t code2, std::uint8_t code3) noexcept {
+  const std::uint32_t head = kValueHeads[raw] | (position == 0 ? 0u : 1u << 8);
+  std::memcpy(&item, &head, sizeof head);
+  item.code1 = code1;
+  item.code2 = code2;
+  item.code3 = code3;
+  item.reserved = 0;
 }
 
 // Shift of element i's state bits: 0, 6, 4, 2, then again from 0.
@@ -146,8 +151,9 @@ inline void FillStateItems(AtMost<LevelItem, Max> items, std::span<const std::ui
                            std::uint8_t stateByte) noexcept {
   const std::span<LevelItem> out = items.Items();
   fill_detail::ForEachPosition(items, [&](std::size_t i) {
-    out[i] = fill_detail::MakeLevelItem(
-        i, levels[i], static_cast<std::uint8_t>((stateByte >> fill_detail::StateShift(i)) & 3u));
+    fill_detail::WriteLevelItem(
+        out[i], i, levels[i],
+        static_cast<std::uint8_t>((stateByte >> fill_detail::StateShift(i)) & 3u));
   });
 }
 
@@ -157,7 +163,7 @@ inline void FillLevelItems(AtMost<LevelItem, Max> items,
                            std::span<const std::uint8_t, Max> levels) noexcept {
   const std::span<LevelItem> out = items.Items();
   fill_detail::ForEachPosition(
-      items, [&](std::size_t i) { out[i] = fill_detail::MakeLevelItem(i, levels[i], 0); });
+      items, [&](std::size_t i) { fill_detail::WriteLevelItem(out[i], i, levels[i], 0); });
 }
 
 // Array C: element i from code1Source[i], rawValues[i], code2Source[i] and
@@ -171,8 +177,8 @@ template <std::size_t Max>
     std::span<const std::uint8_t, Max> code3Source) noexcept {
   const std::span<ValueItem> out = items.Items();
   fill_detail::ForEachPosition(items, [&](std::size_t i) {
-    out[i] =
-        fill_detail::MakeValueItem(i, code1Source[i], rawValues[i], code2Source[i], code3Source[i]);
+    fill_detail::WriteValueItem(out[i], i, code1Source[i], rawValues[i], code2Source[i],
+                                code3Source[i]);
   });
 }
 

@@ -31,14 +31,15 @@ std::vector<NamedZeroer> Zeroers() {
 }
 
 constexpr std::byte kMark{0xA5};
-constexpr std::size_t kGuard = 80;  // more than a step on either side
+constexpr std::size_t kGuard = 144;  // more than a step on either side
 
-// Sizes on each side of a store (16) and of a step (64), a size a step
-// longer than the last (the overlap), the smallest record block and the
-// benchmarks' one; each at several alignments of its start.
+// Sizes on each side of a store (16) and of a step (128), of two steps and
+// of a step and a store (the last step overlapping the one before), the
+// smallest record block and the benchmarks' one; each at several alignments
+// of its start.
 TEST(BlockZeroTest, ZeroesExactlyTheBlockForEverySizeAndAlignment) {
-  constexpr std::array<std::uint32_t, 14> kSizes = {0,  1,   15,  16,  17,  63,  64,
-                                                    65, 127, 128, 129, 192, 285, 353};
+  constexpr std::array<std::uint32_t, 17> kSizes = {0,   1,   15,  16,  17,  127, 128, 129, 143,
+                                                    144, 255, 256, 257, 272, 285, 353, 1000};
   for (const NamedZeroer& zeroer : Zeroers()) {
     for (const std::uint32_t size : kSizes) {
       for (std::size_t offset = 0; offset < 16; offset += 3) {
