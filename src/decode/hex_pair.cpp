@@ -11,16 +11,28 @@
 
 namespace prnstat {
 
-PRNSTAT_REGISTER_CALL bool DecodeHexRunScalar(const std::uint8_t* textStart, std::uint8_t* outStart,
-                                              std::size_t pairs) noexcept {
-  const std::span<const std::uint8_t> text{textStart, 2 * pairs};
-  const std::span<std::uint8_t> out{outStart, pairs};
+namespace {
+// One run, pair by pair: false at its first invalid pair.
+bool DecodeOneRunScalar(const HexRun& run) noexcept {
+  const std::span<const std::uint8_t> text{run.text, 2 * run.pairs};
+  const std::span<std::uint8_t> out{run.out, run.pairs};
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (!DecodeHexPair(text.subspan(2 * i).first<2>(), out[i])) {
       return false;
     }
   }
   return true;
+}
+}  // namespace
+
+PRNSTAT_REGISTER_CALL std::size_t DecodeHexRunScalar(const HexRuns& runs) noexcept {
+  if (!DecodeOneRunScalar(runs[0])) {
+    return 0;
+  }
+  if (!DecodeOneRunScalar(runs[1])) {
+    return 1;
+  }
+  return 2;
 }
 
 #if defined(PRNSTAT_HAS_SSE2_HEX_DECODER)
@@ -49,16 +61,8 @@ PRNSTAT_REGISTER_CALL bool DecodeHexRunScalar(const std::uint8_t* textStart, std
 // their start (35 of 783 instructions per ZKR reply on the DLL). Every step is
 // written; the run is valid when every character was a digit.
 // Against the scalar decoder: saves 878 instructions per ZKR reply on the DLL (linux64: 867).
-PRNSTAT_SSE2_ENTRY PRNSTAT_REGISTER_CALL bool DecodeHexRunSse2(const std::uint8_t* textStart,
-                                                               std::uint8_t* outStart,
-                                                               std::size_t pairs) noexcept {
-  if (pairs < 8) {
-    return DecodeHexRunScalar(textStart, outStart, pairs);
-  }
-  const std::span<const std::uint8_t> text{textStart, 2 * pairs};
-  const std::span<std::uint8_t> out{outStart, pairs};
-  const std::size_t size = pairs;
-
+PRNSTAT_SSE2_ENTRY PRNSTAT_REGISTER_CALL std::size_t DecodeHexRunSse2(
+    const HexRuns& runs) noexcept {
   // Sixteen characters as digit values, and for each character a byte that
   // is 0 exactly when it is a hexadecimal digit. With d = char - '0' and
   // l = (char | 0x20) - 'a' (bytes, wrapping): a decimal digit has d in 0-9,
@@ -71,7 +75,9 @@ PRNSTAT_SSE2_ENTRY PRNSTAT_REGISTER_CALL bool DecodeHexRunSse2(const std::uint8_
     __m128i values;
     __m128i misfits;
   };
-  const auto sixteenDigitValues = [&](std::size_t at) PRNSTAT_SSE2_HELPER {
+  using Text = std::span<const std::uint8_t>;
+  using Out = std::span<std::uint8_t>;
+  const auto sixteenDigitValues = [&](Text text, std::size_t at) PRNSTAT_SSE2_HELPER {
     const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&text[at]));
     const __m128i decimal = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
     const __m128i letterPlusTen =
@@ -89,44 +95,62 @@ PRNSTAT_SSE2_ENTRY PRNSTAT_REGISTER_CALL bool DecodeHexRunSse2(const std::uint8_
   };
   // Each step decodes 8 or 16 pairs from pair `at` on and returns the misfit
   // bytes of their characters, OR-ed together.
-  const auto stepOfEight = [&](std::size_t at) PRNSTAT_SSE2_HELPER {
-    const DigitValues digits = sixteenDigitValues(2 * at);
+  const auto stepOfEight = [&](Text text, Out out, std::size_t at) PRNSTAT_SSE2_HELPER {
+    const DigitValues digits = sixteenDigitValues(text, 2 * at);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[at]),
                      _mm_packus_epi16(pairValues(digits.values), _mm_setzero_si128()));
     return digits.misfits;
   };
-  const auto stepOfSixteen = [&](std::size_t at) PRNSTAT_SSE2_HELPER {
-    const DigitValues first = sixteenDigitValues(2 * at);
-    const DigitValues second = sixteenDigitValues(2 * at + 16);
+  const auto stepOfSixteen = [&](Text text, Out out, std::size_t at) PRNSTAT_SSE2_HELPER {
+    const DigitValues first = sixteenDigitValues(text, 2 * at);
+    const DigitValues second = sixteenDigitValues(text, 2 * at + 16);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[at]),
                      _mm_packus_epi16(pairValues(first.values), pairValues(second.values)));
     return _mm_or_si128(first.misfits, second.misfits);
   };
 
-  __m128i misfits = _mm_setzero_si128();
-  std::size_t done = 0;
-  // Two registers a step need more than the eight vector registers of 32-bit
-  // x86 (the constants would be spilled); one a step there.
-  constexpr bool kPairedSteps = sizeof(void*) == 8;
-  if (kPairedSteps) {
-    for (; done + 16 <= size; done += 16) {
-      misfits = _mm_or_si128(misfits, stepOfSixteen(done));
+  // One run; one of fewer than eight pairs pair by pair.
+  const auto decodeRun = [&](const HexRun& run) PRNSTAT_SSE2_HELPER {
+    if (run.pairs < 8) {
+      return DecodeOneRunScalar(run);
     }
-    if (size >= 16 && size - done > 8) {
-      misfits = _mm_or_si128(misfits, stepOfSixteen(size - 16));
-      done = size;
+    const Text text{run.text, 2 * run.pairs};
+    const Out out{run.out, run.pairs};
+    const std::size_t size = run.pairs;
+    __m128i misfits = _mm_setzero_si128();
+    std::size_t done = 0;
+    // Two registers a step need more than the eight vector registers of
+    // 32-bit x86 (the constants would be spilled); one a step there.
+    constexpr bool kPairedSteps = sizeof(void*) == 8;
+    if (kPairedSteps) {
+      for (; done + 16 <= size; done += 16) {
+        misfits = _mm_or_si128(misfits, stepOfSixteen(text, out, done));
+      }
+      if (size >= 16 && size - done > 8) {
+        misfits = _mm_or_si128(misfits, stepOfSixteen(text, out, size - 16));
+        done = size;
+      }
     }
+    // The last start of a whole step, against which each step is counted
+    // (size is 8 or more): one comparison a step.
+    const std::size_t lastStepOfEight = size - 8;
+    for (; done <= lastStepOfEight; done += 8) {
+      misfits = _mm_or_si128(misfits, stepOfEight(text, out, done));
+    }
+    if (done < size) {
+      misfits = _mm_or_si128(misfits, stepOfEight(text, out, size - 8));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(misfits, _mm_setzero_si128())) == 0xFFFF;
+  };
+  // Each run in line: a loop over the two keeps fewer constants in
+  // registers.
+  if (!decodeRun(runs[0])) {
+    return 0;
   }
-  // The last start of a whole step, against which each step is counted
-  // (size is 8 or more): one comparison a step.
-  const std::size_t lastStepOfEight = size - 8;
-  for (; done <= lastStepOfEight; done += 8) {
-    misfits = _mm_or_si128(misfits, stepOfEight(done));
+  if (!decodeRun(runs[1])) {
+    return 1;
   }
-  if (done < size) {
-    misfits = _mm_or_si128(misfits, stepOfEight(size - 8));
-  }
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(misfits, _mm_setzero_si128())) == 0xFFFF;
+  return 2;
 }
 #undef PRNSTAT_SSE2_HELPER
 #undef PRNSTAT_SSE2_ENTRY

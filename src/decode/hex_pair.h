@@ -32,47 +32,62 @@ constexpr bool DecodeHexPair(std::span<const std::uint8_t, 2> text, std::uint8_t
   return ((high | low) & 0xF0) == 0;
 }
 
-// Decoders of `pairs` consecutive pairs from `text`, which holds exactly
-// 2 * pairs characters, into the `pairs` bytes at `out` (DecodeHexRun passes
-// the runs it was given, whose sizes the compiler checked). False when any
-// pair is invalid; `out` is then partly written. The run comes as two
-// pointers and a count, in registers on 32-bit x86 too
-// (PRNSTAT_REGISTER_CALL): two spans would be passed on the stack there.
-// Saves 25 of 783 instructions per ZKR reply on the DLL (27 of 788 with frame pointers).
-using HexRunDecoder = bool(PRNSTAT_REGISTER_CALL*)(const std::uint8_t* text, std::uint8_t* out,
-                                                   std::size_t pairs) noexcept;
+// One run of digit pairs: `pairs` pairs at `text` (2 * pairs characters),
+// for the `pairs` bytes at `out`.
+struct HexRun {
+  const std::uint8_t* text;
+  std::uint8_t* out;
+  std::size_t pairs;
+};
 
-// The decoder DecodeHexRun uses, choosing it if it has not been chosen yet.
+// A run of fixed extents: a text not twice the output, or a run whose size
+// is known only at run time, does not compile, so a caller's slip is never
+// taken for a malformed reply.
+template <std::size_t TextSize, std::size_t Pairs>
+requires(Pairs != std::dynamic_extent && TextSize == 2 * Pairs) constexpr HexRun
+    MakeHexRun(std::span<const std::uint8_t, TextSize> text,
+               std::span<std::uint8_t, Pairs> out) noexcept {
+  return {text.data(), out.data(), Pairs};
+}
+
+// The two runs of a ZKR reply, decoded in one call.
+using HexRuns = std::array<HexRun, 2>;
+
+// Decoders of both runs, the first first. They return how many runs come
+// before the first that holds an invalid pair (2 when neither does); the
+// bytes of that run and of the one after it are then unspecified. The runs
+// come by reference, in a register on 32-bit x86 too
+// (PRNSTAT_REGISTER_CALL), where the default conventions pass every
+// argument on the stack (a run's three words there: 27 of 788 instructions
+// per ZKR reply on the DLL).
+// Both runs in one call, not one each: saves 19 of 865 instructions per ZKR
+// reply on the DLL (linux64: 3).
+using HexRunDecoder = std::size_t(PRNSTAT_REGISTER_CALL*)(const HexRuns& runs) noexcept;
+
+// The decoder DecodeHexRuns uses, choosing it if it has not been chosen yet.
 HexRunDecoder ActiveHexRunDecoder() noexcept;
 
 // Decodes with the decoder chosen for this CPU on first use: the SSE2 one
 // where the CPU has SSE2 (every x86-64 CPU does), otherwise the scalar one.
-// Both runs have fixed extents, so a text not twice the output does not
-// compile.
-template <std::size_t TextSize, std::size_t Pairs>
-requires(Pairs != std::dynamic_extent &&
-         TextSize == 2 * Pairs) bool DecodeHexRun(std::span<const std::uint8_t, TextSize> text,
-                                                  std::span<std::uint8_t, Pairs> out) noexcept {
-  return ActiveHexRunDecoder()(text.data(), out.data(), Pairs);
+inline std::size_t DecodeHexRuns(const HexRuns& runs) noexcept {
+  return ActiveHexRunDecoder()(runs);
 }
 
 // Pair by pair on every CPU: the reference the SSE2 decoder is held to.
-PRNSTAT_REGISTER_CALL bool DecodeHexRunScalar(const std::uint8_t* text, std::uint8_t* out,
-                                              std::size_t pairs) noexcept;
+PRNSTAT_REGISTER_CALL std::size_t DecodeHexRunScalar(const HexRuns& runs) noexcept;
 
 #if defined(__i386__) || defined(__x86_64__)
 #define PRNSTAT_HAS_SSE2_HEX_DECODER 1
-// Sixteen pairs at a time with SSE2 on x86-64, eight on 32-bit x86 (runs
-// shorter than eight pairs pair by pair). Compiled for SSE2 whatever the module's target: call it
-// only where CpuHasSse2() holds.
-PRNSTAT_REGISTER_CALL bool DecodeHexRunSse2(const std::uint8_t* text, std::uint8_t* out,
-                                            std::size_t pairs) noexcept;
+// Sixteen pairs at a time with SSE2 on x86-64, eight on 32-bit x86 (a run
+// shorter than eight pairs pair by pair). Compiled for SSE2 whatever the
+// module's target: call it only where CpuHasSse2() holds.
+PRNSTAT_REGISTER_CALL std::size_t DecodeHexRunSse2(const HexRuns& runs) noexcept;
 #endif
 
 // The decoder for a CPU with or without SSE2.
 HexRunDecoder ChooseHexRunDecoder(bool cpuHasSse2) noexcept;
 
-// The decoder DecodeHexRun uses from now on; null returns to the CPU's
+// The decoder DecodeHexRuns uses from now on; null returns to the CPU's
 // choice. For tests, which run every decoder through the whole module.
 void UseHexRunDecoder(HexRunDecoder decoder) noexcept;
 

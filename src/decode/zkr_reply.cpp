@@ -209,7 +209,14 @@ Outcome DecodeZkrRuns(BlockBytes out, std::span<const std::uint8_t> reply) noexc
                             .check = RefusalCheck::kPrefixMismatch,
                             .offset = FirstPrefixMismatch(text.first<kPrefixLength>())});
   }
-  if (!DecodeHexPair(text.subspan<kFirstRunText, 2>(), out[kKind])) {
+  // Both runs in one call, the kind's pair with the first. Whatever else is
+  // wrong, an invalid kind pair is reported first, then a wrong kind, then
+  // the rest of the first run, then the second run.
+  const std::size_t validRuns = DecodeHexRuns(
+      {MakeHexRun(text.subspan<kFirstRunText, 2 * kFirstRunPairs>(), out.first<kFirstRunPairs>()),
+       MakeHexRun(text.subspan<kSecondRunText, 2 * kSecondRunPairs>(),
+                  out.subspan<kSecondRun, kSecondRunPairs>())});
+  if (validRuns == 0 && !DecodeHexPair(text.subspan<kFirstRunText, 2>(), out[kKind])) {
     return Report<Outcome>({.result = ERR_BAD_REPLY,
                             .check = RefusalCheck::kBadHexDigit,
                             .offset = kFirstRunText,
@@ -225,8 +232,7 @@ Outcome DecodeZkrRuns(BlockBytes out, std::span<const std::uint8_t> reply) noexc
                             .expected = kZkrStatusKind,
                             .value = out[kKind]});
   }
-  if (!DecodeHexRun(text.subspan<kFirstRunText + 2, 2 * (kFirstRunPairs - 1)>(),
-                    out.subspan<1, kFirstRunPairs - 1>())) {
+  if (validRuns == 0) {
     return Report<Outcome>({.result = ERR_BAD_REPLY,
                             .check = RefusalCheck::kBadHexDigit,
                             .offset = kFirstRunText + 2,
@@ -234,8 +240,7 @@ Outcome DecodeZkrRuns(BlockBytes out, std::span<const std::uint8_t> reply) noexc
                             .base = kFirstRunText,
                             .run = 1});
   }
-  if (!DecodeHexRun(text.subspan<kSecondRunText, 2 * kSecondRunPairs>(),
-                    out.subspan<kSecondRun, kSecondRunPairs>())) {
+  if (validRuns == 1) {
     return Report<Outcome>({.result = ERR_BAD_REPLY,
                             .check = RefusalCheck::kBadHexDigit,
                             .offset = kSecondRunText,

@@ -173,6 +173,7 @@ const FailureCase kFailureCases[] = {
     {"FirstPairLowDigit",      0,  0, 0,  kFull, kPrefix,    kFirstPair + 1, kStatus, 1000, ERR_BAD_REPLY},
     {"LowerCaseKind",          0,  0, 0,  kFull, kPrefix,    0,              0x71,    1000, ERR_UNEXPECTED_REPLY},
     {"KindBeforeLaterPair",    0,  0, 0,  kFull, kPrefix,    kSecondRunEnd,  0x52,    1000, ERR_UNEXPECTED_REPLY},
+    {"KindBeforePairOfItsRun", 0,  0, 0,  kFull, kPrefix,    kFirstRunEnd,   0x52,    1000, ERR_UNEXPECTED_REPLY},
     {"LastPairOfFirstRun",     0,  0, 0,  kFull, kPrefix,    kFirstRunEnd,   kStatus, 1000, ERR_BAD_REPLY},
     {"LastPairOfSecondRun",    0,  0, 0,  kFull, kPrefix,    kSecondRunEnd,  kStatus, 1000, ERR_BAD_REPLY},
     {"BadPairBeforeCounts",    5,  0, 0,  kFull, kPrefix,    kSecondRun,     kStatus, 1000, ERR_BAD_REPLY},
