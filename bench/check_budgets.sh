@@ -6,7 +6,7 @@
 # decoders' counts include.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-budgets=(floor:150 zkr:1000 packet:625)  # create and delete, floor included
+budgets=(floor:150 zkr:950 packet:590)  # create and delete, floor included
 over=0
 for entry in "${budgets[@]}"; do
   operation=${entry%%:*} budget=${entry#*:}

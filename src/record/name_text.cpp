@@ -1,6 +1,7 @@
 #include "record/name_text.h"
 
 #include <array>
+#include <bit>
 
 #if defined(PRNSTAT_HAS_SSE2_NAME_TEXT)
 #include <emmintrin.h>

@@ -2,7 +2,6 @@
 // trailing blanks and NULs, terminated with a NUL.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,32 +10,16 @@
 #include "platform/cpu_sse2.h"
 #include "platform/register_call.h"
 #include "record/block_layout.h"
-#include "record/byte_copy.h"
 
 namespace prnstat {
 
-static_assert(std::endian::native == std::endian::little,
-              "the name's last text byte is found from the high end of a word");
-
-// The text's length without its trailing padding, found eight bytes at a
-// time: OR-ing 0x20 into each byte of a word leaves a blank exactly at its
-// blanks and NULs.
+// The text's length without its trailing padding.
 inline std::size_t NameTextLength(std::span<const std::uint8_t, kNameTextLength> source) noexcept {
-  constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
-  static_assert(kNameTextLength % sizeof(std::uint64_t) == 0);
   std::size_t length = source.size();
-  while (length > 0) {
-    std::uint64_t word;
-    std::memcpy(&word, source.data() + length - sizeof word, sizeof word);
-    const std::uint64_t text = (word | kBlanks) ^ kBlanks;  // non-zero at the other bytes
-    if (text != 0) {
-      // The word's bytes above its highest non-zero byte (the last in
-      // memory) are padding.
-      return length - static_cast<std::size_t>(std::countl_zero(text)) / 8;
-    }
-    length -= sizeof word;
+  while (length > 0 && (source[length - 1] == ' ' || source[length - 1] == '\0')) {
+    --length;
   }
-  return 0;
+  return length;
 }
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -47,11 +30,11 @@ inline std::size_t NameTextLength(std::span<const std::uint8_t, kNameTextLength>
 PRNSTAT_REGISTER_CALL void CopyNameTextSse2(char* destination, const std::uint8_t* source) noexcept;
 #endif
 
-// CopyNameText a word at a time, on every CPU.
-inline void CopyNameTextWords(std::span<char, kNameTextSize> destination,
+// CopyNameText byte by byte, on every CPU.
+inline void CopyNameTextPlain(std::span<char, kNameTextSize> destination,
                               std::span<const std::uint8_t, kNameTextLength> source) noexcept {
   const std::size_t length = NameTextLength(source);
-  CopyPrefix(destination, source, length);
+  std::memcpy(destination.data(), source.data(), length);
   destination[length] = '\0';
 }
 
@@ -71,7 +54,7 @@ inline void CopyNameTextWords(std::span<char, kNameTextSize> destination,
     return;
   }
 #endif
-  CopyNameTextWords(destination, source);
+  CopyNameTextPlain(destination, source);
 }
 
 }  // namespace prnstat

@@ -30,7 +30,7 @@ struct NamedCopy {
 
 std::vector<NamedCopy> Copies() {
   std::vector<NamedCopy> copies{
-      {"Words", [](NameArea& to, const NameSource& from) { CopyNameTextWords(to, from); }},
+      {"Plain", [](NameArea& to, const NameSource& from) { CopyNameTextPlain(to, from); }},
       {"Chosen", [](NameArea& to, const NameSource& from) { CopyNameText(to, from); }}};
 #if defined(PRNSTAT_HAS_SSE2_NAME_TEXT)
   if (CpuHasSse2()) {
