@@ -25,7 +25,7 @@ bool DecodeOneRunScalar(const HexRun& run) noexcept {
 }
 }  // namespace
 
-PRNSTAT_REGISTER_CALL std::size_t DecodeHexRunScalar(const HexRuns& runs) noexcept {
+std::size_t DecodeHexRunScalar(const HexRuns& runs) noexcept {
   if (!DecodeOneRunScalar(runs[0])) {
     return 0;
   }
@@ -61,8 +61,7 @@ PRNSTAT_REGISTER_CALL std::size_t DecodeHexRunScalar(const HexRuns& runs) noexce
 // their start (35 of 783 instructions per ZKR reply on the DLL). Every step is
 // written; the run is valid when every character was a digit.
 // Against the scalar decoder: saves 878 instructions per ZKR reply on the DLL (linux64: 867).
-PRNSTAT_SSE2_ENTRY PRNSTAT_REGISTER_CALL std::size_t DecodeHexRunSse2(
-    const HexRuns& runs) noexcept {
+PRNSTAT_SSE2_ENTRY std::size_t DecodeHexRunSse2(const HexRuns& runs) noexcept {
   // Sixteen characters as digit values, and for each character a byte that
   // is 0 exactly when it is a hexadecimal digit. With d = char - '0' and
   // l = (char | 0x20) - 'a' (bytes, wrapping): a decimal digit has d in 0-9,

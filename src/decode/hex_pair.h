@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/register_call.h"
-
 namespace prnstat {
 
 inline constexpr std::uint8_t kNotHexDigit = 0xFF;
@@ -55,14 +53,9 @@ using HexRuns = std::array<HexRun, 2>;
 
 // Decoders of both runs, the first first. They return how many runs come
 // before the first that holds an invalid pair (2 when neither does); the
-// bytes of that run and of the one after it are then unspecified. The runs
-// come by reference, in a register on 32-bit x86 too
-// (PRNSTAT_REGISTER_CALL), where the default conventions pass every
-// argument on the stack (a run's three words there: 27 of 788 instructions
-// per ZKR reply on the DLL).
-// Both runs in one call, not one each: saves 19 of 865 instructions per ZKR
-// reply on the DLL (linux64: 3).
-using HexRunDecoder = std::size_t(PRNSTAT_REGISTER_CALL*)(const HexRuns& runs) noexcept;
+// bytes of that run and of the one after it are then unspecified.
+// Both runs in one call, not one each: saves N instructions per ZKR reply on the DLL.
+using HexRunDecoder = std::size_t (*)(const HexRuns& runs) noexcept;
 
 // The decoder DecodeHexRuns uses, choosing it if it has not been chosen yet.
 HexRunDecoder ActiveHexRunDecoder() noexcept;
@@ -74,14 +67,14 @@ inline std::size_t DecodeHexRuns(const HexRuns& runs) noexcept {
 }
 
 // Pair by pair on every CPU: the reference the SSE2 decoder is held to.
-PRNSTAT_REGISTER_CALL std::size_t DecodeHexRunScalar(const HexRuns& runs) noexcept;
+std::size_t DecodeHexRunScalar(const HexRuns& runs) noexcept;
 
 #if defined(__i386__) || defined(__x86_64__)
 #define PRNSTAT_HAS_SSE2_HEX_DECODER 1
 // Sixteen pairs at a time with SSE2 on x86-64, eight on 32-bit x86 (a run
 // shorter than eight pairs pair by pair). Compiled for SSE2 whatever the
 // module's target: call it only where CpuHasSse2() holds.
-PRNSTAT_REGISTER_CALL std::size_t DecodeHexRunSse2(const HexRuns& runs) noexcept;
+std::size_t DecodeHexRunSse2(const HexRuns& runs) noexcept;
 #endif
 
 // The decoder for a CPU with or without SSE2.

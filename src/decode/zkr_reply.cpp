@@ -126,10 +126,8 @@ std::uint8_t FirstPrefixMismatch(std::span<const std::uint8_t, kPrefixLength> te
 // are turned to host order in place, so that the levels see them in host
 // order. The other big-endian fields are read big-endian where they lie
 // (MapZkrBlock); the two mapped to nothing below byte 96 (at 6 and 18) are
-// read by nothing. Always inlined: called out of line, it left clang
-// keeping MapZkrBlock out of line too, with the areas passed in memory.
-// Saves 21 of 783 instructions per ZKR reply on the DLL, 43 of 788 with frame pointers.
-[[gnu::always_inline]] inline void ConvertFieldsArrayBReaches(BlockBytes block) noexcept {
+// read by nothing.
+void ConvertFieldsArrayBReaches(BlockBytes block) noexcept {
   static_assert(kLevelsB + kZkrMaxCountB == kZkrBlockSize && kSpareField1 > kLevelsB);
   BigEndian32ToHost<kSpareField1>(block);
   BigEndian32ToHost<kSpareField2>(block);

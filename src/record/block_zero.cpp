@@ -21,7 +21,7 @@ namespace prnstat {
 #define PRNSTAT_NOT_MEMSET
 #define PRNSTAT_STEP_BY_STEP
 #endif
-__attribute__((target("sse2"), PRNSTAT_NOT_MEMSET)) PRNSTAT_REGISTER_CALL void ZeroBlockSse2(
+__attribute__((target("sse2"), PRNSTAT_NOT_MEMSET)) void ZeroBlockSse2(
     std::byte* block, std::uint32_t size) noexcept {
   constexpr std::uint32_t kStep = 128;
   if (size < kStep) {
@@ -46,7 +46,7 @@ __attribute__((target("sse2"), PRNSTAT_NOT_MEMSET)) PRNSTAT_REGISTER_CALL void Z
 #undef PRNSTAT_NOT_MEMSET
 #endif
 
-PRNSTAT_REGISTER_CALL void ZeroBlock(std::byte* block, std::uint32_t size) noexcept {
+void ZeroBlock(std::byte* block, std::uint32_t size) noexcept {
 #if defined(_WIN32) && defined(__SSE2__)
   ZeroBlockSse2(block, size);
 #elif defined(_WIN32) && defined(PRNSTAT_HAS_SSE2_BLOCK_ZERO)

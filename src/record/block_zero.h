@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/register_call.h"
-
 namespace prnstat {
 
 // Sets the `size` bytes at `block` to zero.
@@ -15,14 +13,14 @@ namespace prnstat {
 // DLL, where glibc's memset takes 36. So on Windows the block is zeroed
 // sixteen bytes a store with SSE2 where the CPU has it (every x64 CPU; on
 // 32-bit x86 asked once), and by memset elsewhere.
-PRNSTAT_REGISTER_CALL void ZeroBlock(std::byte* block, std::uint32_t size) noexcept;
+void ZeroBlock(std::byte* block, std::uint32_t size) noexcept;
 
 #if defined(__i386__) || defined(__x86_64__)
 #define PRNSTAT_HAS_SSE2_BLOCK_ZERO 1
 // Sixteen bytes a store, 128 bytes a step; the last step ends at the
 // block's end, overlapping the one before. Compiled for SSE2 whatever the
 // module's target: call it only where CpuHasSse2() holds.
-PRNSTAT_REGISTER_CALL void ZeroBlockSse2(std::byte* block, std::uint32_t size) noexcept;
+void ZeroBlockSse2(std::byte* block, std::uint32_t size) noexcept;
 #endif
 
 }  // namespace prnstat

@@ -167,14 +167,13 @@ inline void FillLevelItems(AtMost<LevelItem, Max> items,
 }
 
 // Array C: element i from code1Source[i], rawValues[i], code2Source[i] and
-// code3Source[i], written whole with its reserved byte 0. Always inlined: both
-// decoders use the one instance, which clang otherwise keeps out of line.
-// Saves 56 of 783 instructions per ZKR reply, 66 of 366 per packet on the DLL (linux64: 0, 0).
+// code3Source[i], written whole with its reserved byte 0.
 template <std::size_t Max>
-[[gnu::always_inline]] inline void FillValueItems(
-    AtMost<ValueItem, Max> items, std::span<const std::uint8_t, Max> code1Source,
-    std::span<const std::uint8_t, Max> rawValues, std::span<const std::uint8_t, Max> code2Source,
-    std::span<const std::uint8_t, Max> code3Source) noexcept {
+inline void FillValueItems(AtMost<ValueItem, Max> items,
+                           std::span<const std::uint8_t, Max> code1Source,
+                           std::span<const std::uint8_t, Max> rawValues,
+                           std::span<const std::uint8_t, Max> code2Source,
+                           std::span<const std::uint8_t, Max> code3Source) noexcept {
   const std::span<ValueItem> out = items.Items();
   fill_detail::ForEachPosition(items, [&](std::size_t i) {
     fill_detail::WriteValueItem(out[i], i, code1Source[i], rawValues[i], code2Source[i],

@@ -23,8 +23,7 @@ alignas(16) constexpr std::array<std::uint8_t, 2 * kNameTextLength> kKeepWindow 
   return window;
 }();
 
-PRNSTAT_SSE2 PRNSTAT_REGISTER_CALL void CopyNameTextSse2(char* destination,
-                                                         const std::uint8_t* source) noexcept {
+PRNSTAT_SSE2 void CopyNameTextSse2(char* destination, const std::uint8_t* source) noexcept {
   constexpr std::size_t kChunk = sizeof(__m128i);
   static_assert(kNameTextLength == 4 * kChunk);
   const auto chunkAt = [](const std::uint8_t* bytes, std::size_t chunk) PRNSTAT_SSE2_HELPER {

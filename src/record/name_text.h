@@ -8,7 +8,6 @@
 #include <span>
 
 #include "platform/cpu_sse2.h"
-#include "platform/register_call.h"
 #include "record/block_layout.h"
 
 namespace prnstat {
@@ -27,7 +26,7 @@ inline std::size_t NameTextLength(std::span<const std::uint8_t, kNameTextLength>
 // CopyNameText with SSE2: the padding found sixteen bytes at a time, and
 // all 65 bytes written, the padding as NULs. Compiled for SSE2 whatever the module's target: call
 // it only where CpuHasSse2() holds.
-PRNSTAT_REGISTER_CALL void CopyNameTextSse2(char* destination, const std::uint8_t* source) noexcept;
+void CopyNameTextSse2(char* destination, const std::uint8_t* source) noexcept;
 #endif
 
 // CopyNameText byte by byte, on every CPU.

@@ -15,7 +15,7 @@
 namespace prnstat {
 namespace {
 
-using Zeroer = void(PRNSTAT_REGISTER_CALL*)(std::byte*, std::uint32_t) noexcept;
+using Zeroer = void (*)(std::byte*, std::uint32_t) noexcept;
 
 struct NamedZeroer {
   std::string name;
