@@ -1,5 +1,5 @@
-// Fill operations shared by both decoders: they write the item arrays and the
-// name text of a record from runs of reply bytes.
+// Fill operations shared by both decoders: they write the item arrays of a
+// record from runs of reply bytes (the name text: name_text.h).
 #pragma once
 
 #include <array>
@@ -68,7 +68,7 @@ inline constexpr std::uint8_t kNoLevel = 0xFF;
 
 // Element i of arrays A and B, written field by field: built as one value,
 // clang assembles the word in registers, of which the 32-bit module has too
-// few.
+// few. Saves 21 of 864 instructions per ZKR reply, 28 of 481 per packet on the DLL.
 inline void WriteLevelItem(LevelItem& item, std::size_t position, std::uint8_t level,
                            std::uint8_t state) noexcept {
   item.valid = level != kNoLevel ? 1 : 0;
@@ -80,8 +80,8 @@ inline void WriteLevelItem(LevelItem& item, std::size_t position, std::uint8_t l
 // The first four bytes (valid, notFirst, value) of each raw value byte's
 // element of array C at position 0: valid when the byte is neither 0 nor
 // 0xFF, its value then ten times the byte, else 0. Against the test and the
-// multiplication: saves N of M instructions per ZKR reply, N of M per packet
-// on the DLL (linux64: N, N).
+// multiplication: saves 115 of 958 instructions per ZKR reply, 115 of 568 per
+// packet on the DLL (linux64: 36, 31).
 inline constexpr std::array<std::uint32_t, 256> kValueHeads = [] {
   static_assert(std::endian::native == std::endian::little);
   static_assert(offsetof(ValueItem, valid) == 0 && offsetof(ValueItem, notFirst) == 1 &&
@@ -115,13 +115,13 @@ static_assert(StateShift(0) == 0 && StateShift(1) == 6 && StateShift(2) == 4 &&
 // Arrays of at most this many elements (A and C, and B of a packet) have
 // their loop unrolled, so that each element's position and shifts are
 // constants; longer ones (B of a ZKR reply) a plain loop.
-// Saves 75 of 783 instructions per ZKR reply, 31 of 366 per packet on the DLL (linux64: 124, 97).
+// Saves 76 of 919 instructions per ZKR reply, 71 of 524 per packet on the DLL (linux64: 105, 92).
 inline constexpr std::size_t kMostUnrolled = 8;
 
 // Calls fill(i) for each position i below items.size(). Always inlined: out
 // of line, clang keeps the fill's captured spans in memory and loads them
 // again for every element.
-// Saves 110 of 783 instructions per ZKR reply, 124 of 366 per packet on the DLL (linux64: 0, 0).
+// Saves 129 of 972 instructions per ZKR reply, 126 of 579 per packet on the DLL (linux64: 0, 0).
 template <typename Item, std::size_t Max, typename Fill>
 [[gnu::always_inline]] inline void ForEachPosition(AtMost<Item, Max> items, Fill fill) noexcept {
   const std::size_t count = items.Items().size();

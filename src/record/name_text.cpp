@@ -26,12 +26,12 @@ alignas(16) constexpr std::array<std::uint8_t, 2 * kNameTextLength> kKeepWindow 
 PRNSTAT_SSE2 void CopyNameTextSse2(char* destination, const std::uint8_t* source) noexcept {
   constexpr std::size_t kChunk = sizeof(__m128i);
   static_assert(kNameTextLength == 4 * kChunk);
-  const auto chunkAt = [](const std::uint8_t* bytes, std::size_t chunk) PRNSTAT_SSE2_HELPER {
+  const auto chunkAt = [&](const std::uint8_t* bytes, std::size_t chunk) PRNSTAT_SSE2_HELPER {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + chunk * kChunk));
   };
   // One bit a byte of the chunk, set where the byte is a blank or a NUL:
   // OR-ing 0x20 into a byte makes a blank of exactly those.
-  const auto paddingBits = [](__m128i bytes) PRNSTAT_SSE2_HELPER {
+  const auto paddingBits = [&](__m128i bytes) PRNSTAT_SSE2_HELPER {
     const __m128i blank = _mm_set1_epi8(0x20);
     return static_cast<std::uint32_t>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, blank), blank)));

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""Checks that a 32-bit x86 build of the module reaches SSE2 code only
-through the entry that realigns the stack.
+"""Checks that a 32-bit x86 build of the module keeps vector registers on the
+stack only in a function that realigns it.
 
-The 32-bit module is compiled without SSE2; only DecodeHexRunSse2 and the
-helpers inside it are compiled for it. Vector registers kept on the stack
+The 32-bit module is compiled without SSE2; only its SSE2 functions
+(DecodeHexRunSse2, which realigns the stack, CopyNameTextSse2 and
+ZeroBlockSse2, which keep their vectors in registers) and the helpers inside
+them are compiled for it. Vector registers kept on the stack
 need 16-byte-aligned slots, which only the entry's own realignment provides
 (a 32-bit Windows caller keeps the stack 4-byte aligned). So every function
 of the image that moves a vector register to or from the stack must realign

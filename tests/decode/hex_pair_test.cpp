@@ -176,12 +176,12 @@ TEST(DecodeHexRunTest, EveryDecoderStaysInsideTheRun) {
     SCOPED_TRACE(named.name);
     for (const std::size_t pairs : {1u, 8u, 11u, 16u, 19u, 20u, 62u}) {
       std::vector<std::uint8_t> out(pairs + 2, 0xEE), otherOut(pairs + 2, 0xEE);
-      const std::vector<std::uint8_t> text(2 * pairs, '7'), otherText(2 * pairs, 'e');
+      const std::vector<std::uint8_t> text(2 * pairs, '7'), otherText(2 * pairs, '5');
       ASSERT_EQ(named.decoder({HexRun{text.data(), out.data() + 1, pairs},
                                HexRun{otherText.data(), otherOut.data() + 1, pairs}}),
                 2u)
           << pairs;
-      for (const auto& [run, value] : {std::pair{&out, 0x77}, std::pair{&otherOut, 0xEE}}) {
+      for (const auto& [run, value] : {std::pair{&out, 0x77}, std::pair{&otherOut, 0x55}}) {
         EXPECT_EQ(run->front(), 0xEE) << pairs;
         EXPECT_EQ(run->back(), 0xEE) << pairs;
         for (std::size_t i = 1; i <= pairs; ++i)
