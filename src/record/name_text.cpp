@@ -17,8 +17,9 @@ namespace prnstat {
 
 // Bytes 0-63 are 0xFF, 64-127 zero: the sixteen bytes from 64 - length +
 // 16 * chunk are 0xFF exactly at the chunk's bytes before `length`.
-alignas(16) constexpr std::array<std::uint8_t, 2 * kNameTextLength> kKeepWindow = [] {
-  std::array<std::uint8_t, 2 * kNameTextLength> window{};
+constexpr std::size_t kKeepWindowSize = std::size_t{2} * kNameTextLength;
+alignas(16) constexpr std::array<std::uint8_t, kKeepWindowSize> kKeepWindow = [] {
+  std::array<std::uint8_t, kKeepWindowSize> window{};
   for (std::size_t i = 0; i < kNameTextLength; ++i) window[i] = 0xFF;
   return window;
 }();
@@ -45,9 +46,9 @@ PRNSTAT_SSE2 void CopyNameTextSse2(char* destination, const std::uint8_t* source
   const std::uint32_t high = ~(paddingBits(text2) | (paddingBits(text3) << 16));
   std::size_t length = 0;
   if (high != 0) {
-    length = 2 * 32 - static_cast<std::size_t>(std::countl_zero(high));
+    length = std::size_t{64} - static_cast<std::size_t>(std::countl_zero(high));
   } else if (low != 0) {
-    length = 32 - static_cast<std::size_t>(std::countl_zero(low));
+    length = std::size_t{32} - static_cast<std::size_t>(std::countl_zero(low));
   }
   const std::uint8_t* const keep = kKeepWindow.data() + kNameTextLength - length;
   const auto storeKept = [destination, keep, &chunkAt](std::size_t chunk,
