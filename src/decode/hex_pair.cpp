@@ -36,15 +36,7 @@ std::size_t DecodeHexRunScalar(const HexRuns& runs) noexcept {
 }
 
 #if defined(PRNSTAT_HAS_SSE2_HEX_DECODER)
-// DecodeHexRunSse2 is compiled for SSE2, also where the module's target lacks
-// it, and is called only on a CPU that has SSE2. On 32-bit x86 it also
-// realigns the stack to 16 bytes for its vector spills: a 32-bit Windows
-// caller keeps it only 4-byte aligned, and the compiler takes 16 for granted.
-#if defined(__i386__)
-#define PRNSTAT_SSE2_ENTRY __attribute__((target("sse2"), force_align_arg_pointer))
-#else
-#define PRNSTAT_SSE2_ENTRY __attribute__((target("sse2")))
-#endif
+// DecodeHexRunSse2 is an SSE2 entry (PRNSTAT_SSE2_ENTRY, platform/cpu_sse2.h).
 // Its helpers work on that realigned stack, so they are lambdas inside it: no
 // other function can name them, and each is inlined into the entry's own frame
 // (always_inline: the build fails where one cannot be). Each captures by
@@ -153,7 +145,6 @@ PRNSTAT_SSE2_ENTRY std::size_t DecodeHexRunSse2(const HexRuns& runs) noexcept {
   return 2;
 }
 #undef PRNSTAT_SSE2_HELPER
-#undef PRNSTAT_SSE2_ENTRY
 #endif  // PRNSTAT_HAS_SSE2_HEX_DECODER
 
 HexRunDecoder ChooseHexRunDecoder(bool cpuHasSse2) noexcept {

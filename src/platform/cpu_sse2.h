@@ -26,6 +26,17 @@ inline bool AskCpuid() noexcept {
 }  // namespace cpu_detail
 #endif
 
+// PRNSTAT_SSE2_ENTRY: a function compiled for SSE2, also where the module's
+// target lacks it, and called only where CpuHasSse2() holds. On 32-bit x86
+// it also realigns the stack to 16 bytes for any vector it keeps there (an
+// unoptimised build keeps every one): a 32-bit Windows caller keeps the
+// stack only 4-byte aligned, and the compiler takes 16 for granted.
+#if defined(__i386__)
+#define PRNSTAT_SSE2_ENTRY __attribute__((target("sse2"), force_align_arg_pointer))
+#elif defined(__x86_64__)
+#define PRNSTAT_SSE2_ENTRY __attribute__((target("sse2")))
+#endif
+
 inline bool CpuHasSse2() noexcept {
 #if defined(__SSE2__)
   return true;

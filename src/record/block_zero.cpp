@@ -11,9 +11,9 @@
 namespace prnstat {
 
 #if defined(PRNSTAT_HAS_SSE2_BLOCK_ZERO)
-// Keeps its zero in a register (no vector on the stack, so no realigned
-// frame is needed on 32-bit x86). Clang may not turn its stores back into a
-// call of memset; where it is built by GCC, no Windows module uses it.
+// An SSE2 entry (PRNSTAT_SSE2_ENTRY, platform/cpu_sse2.h). Clang may not
+// turn its stores back into a call of memset; where it is built by GCC, no
+// Windows module uses it.
 #if defined(__clang__)
 #define PRNSTAT_NOT_MEMSET no_builtin("memset")
 #define PRNSTAT_STEP_BY_STEP _Pragma("clang loop unroll(disable)")
@@ -21,7 +21,7 @@ namespace prnstat {
 #define PRNSTAT_NOT_MEMSET
 #define PRNSTAT_STEP_BY_STEP
 #endif
-__attribute__((target("sse2"), PRNSTAT_NOT_MEMSET)) void ZeroBlockSse2(
+PRNSTAT_SSE2_ENTRY __attribute__((PRNSTAT_NOT_MEMSET)) void ZeroBlockSse2(
     std::byte* block, std::uint32_t size) noexcept {
   constexpr std::uint32_t kStep = 128;
   if (size < kStep) {

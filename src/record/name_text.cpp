@@ -10,9 +10,8 @@
 namespace prnstat {
 
 #if defined(PRNSTAT_HAS_SSE2_NAME_TEXT)
-// No vector is kept on the stack, so no realigned frame is needed on 32-bit
-// x86 (tests/decode/check_sse2_entry.py holds every image to that).
-#define PRNSTAT_SSE2 __attribute__((target("sse2")))
+// An SSE2 entry (PRNSTAT_SSE2_ENTRY, platform/cpu_sse2.h); its helpers are
+// lambdas inside it, inlined into its realigned frame.
 #define PRNSTAT_SSE2_HELPER __attribute__((target("sse2"), always_inline))
 
 // Bytes 0-63 are 0xFF, 64-127 zero: the sixteen bytes from 64 - length +
@@ -24,7 +23,7 @@ alignas(16) constexpr std::array<std::uint8_t, kKeepWindowSize> kKeepWindow = []
   return window;
 }();
 
-PRNSTAT_SSE2 void CopyNameTextSse2(char* destination, const std::uint8_t* source) noexcept {
+PRNSTAT_SSE2_ENTRY void CopyNameTextSse2(char* destination, const std::uint8_t* source) noexcept {
   constexpr std::size_t kChunk = sizeof(__m128i);
   static_assert(kNameTextLength == 4 * kChunk);
   const auto chunkAt = [&](const std::uint8_t* bytes, std::size_t chunk) PRNSTAT_SSE2_HELPER {
@@ -63,7 +62,6 @@ PRNSTAT_SSE2 void CopyNameTextSse2(char* destination, const std::uint8_t* source
   destination[kNameTextLength] = '\0';
 }
 #undef PRNSTAT_SSE2_HELPER
-#undef PRNSTAT_SSE2
 #endif
 
 }  // namespace prnstat
