@@ -54,7 +54,7 @@ using HexRuns = std::array<HexRun, 2>;
 // Decoders of both runs, the first first. They return how many runs come
 // before the first that holds an invalid pair (2 when neither does); the
 // bytes of that run and of the one after it are then unspecified.
-// Both runs in one call, not one each: saves 51 of 894 instructions per ZKR reply on the DLL
+// Both runs in one call, not one each: saves 51 of 898 instructions per ZKR reply on the DLL
 // (linux64: 53).
 using HexRunDecoder = std::size_t (*)(const HexRuns& runs) noexcept;
 

@@ -41,7 +41,7 @@ inline void CopyNameTextPlain(std::span<char, kNameTextSize> destination,
 // (a fresh block's name area) without its trailing blanks and NULs, and
 // terminates it with a NUL: `destination` then holds the text and NULs.
 // Always inlined: out of line, its spans are passed through memory.
-// With SSE2: saves 228 of 1071 instructions per ZKR reply, 95 of 548 per packet on the DLL
+// With SSE2: saves 226 of 1073 instructions per ZKR reply, 93 of 550 per packet on the DLL
 // (linux64: 261, 14), against the plain copy.
 [[gnu::always_inline]] inline void CopyNameText(
     std::span<char, kNameTextSize> destination,
