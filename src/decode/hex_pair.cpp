@@ -36,15 +36,8 @@ std::size_t DecodeHexRunScalar(const HexRuns& runs) noexcept {
 }
 
 #if defined(PRNSTAT_HAS_SSE2_HEX_DECODER)
-// DecodeHexRunSse2 is an SSE2 entry (PRNSTAT_SSE2_ENTRY, platform/cpu_sse2.h).
-// Its helpers work on that realigned stack, so they are lambdas inside it: no
-// other function can name them, and each is inlined into the entry's own frame
-// (always_inline: the build fails where one cannot be). Each captures by
-// reference, even where it uses nothing, so that none has a conversion to a
-// plain function pointer, which would be compiled without SSE2. The 32-bit
-// images are checked to keep vector registers on the stack only after
-// realigning it (tests/decode/check_sse2_entry.py).
-#define PRNSTAT_SSE2_HELPER __attribute__((target("sse2"), always_inline))
+// DecodeHexRunSse2 is an SSE2 entry, its helpers SSE2 helpers
+// (platform/cpu_sse2.h).
 
 // Sixteen pairs a step while more than eight remain (on x86-64), then eight
 // a step. A step that would run past the run's end is moved back to end at
@@ -144,7 +137,6 @@ PRNSTAT_SSE2_ENTRY std::size_t DecodeHexRunSse2(const HexRuns& runs) noexcept {
   }
   return 2;
 }
-#undef PRNSTAT_SSE2_HELPER
 #endif  // PRNSTAT_HAS_SSE2_HEX_DECODER
 
 HexRunDecoder ChooseHexRunDecoder(bool cpuHasSse2) noexcept {

@@ -31,11 +31,20 @@ inline bool AskCpuid() noexcept {
 // it also realigns the stack to 16 bytes for any vector it keeps there (an
 // unoptimised build keeps every one): a 32-bit Windows caller keeps the
 // stack only 4-byte aligned, and the compiler takes 16 for granted.
+//
+// PRNSTAT_SSE2_HELPER: a lambda inside an SSE2 entry, working on its
+// realigned stack: no other function can name it, and it is inlined into the
+// entry's own frame (always_inline: the build fails where it cannot be). Each
+// captures, even what it does not use, so that none has a conversion to a
+// plain function pointer, which would be compiled without SSE2 (and GCC
+// refuses a vector passed to one). tests/decode/check_sse2_entry.py holds the
+// 32-bit images to keeping vectors on the stack only after realigning it.
 #if defined(__i386__)
 #define PRNSTAT_SSE2_ENTRY __attribute__((target("sse2"), force_align_arg_pointer))
 #elif defined(__x86_64__)
 #define PRNSTAT_SSE2_ENTRY __attribute__((target("sse2")))
 #endif
+#define PRNSTAT_SSE2_HELPER __attribute__((target("sse2"), always_inline))
 
 inline bool CpuHasSse2() noexcept {
 #if defined(__SSE2__)

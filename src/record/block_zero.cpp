@@ -11,7 +11,7 @@
 namespace prnstat {
 
 #if defined(PRNSTAT_HAS_SSE2_BLOCK_ZERO)
-// An SSE2 entry (PRNSTAT_SSE2_ENTRY, platform/cpu_sse2.h). Clang may not
+// An SSE2 entry with an SSE2 helper (platform/cpu_sse2.h). Clang may not
 // turn its stores back into a call of memset; where it is built by GCC, no
 // Windows module uses it.
 #if defined(__clang__)
@@ -29,8 +29,7 @@ PRNSTAT_SSE2_ENTRY __attribute__((PRNSTAT_NOT_MEMSET)) void ZeroBlockSse2(
     return;
   }
   const __m128i zero = _mm_setzero_si128();
-  const auto stepAt =
-      [ block, zero ](std::uint32_t at) __attribute__((target("sse2"), always_inline)) {
+  const auto stepAt = [block, zero](std::uint32_t at) PRNSTAT_SSE2_HELPER {
     for (std::uint32_t store = 0; store < kStep; store += 16) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(block + at + store), zero);
     }

@@ -20,8 +20,8 @@ void ZeroBlock(std::byte* block, std::uint32_t size) noexcept;
 #define PRNSTAT_HAS_SSE2_BLOCK_ZERO 1
 // Sixteen bytes a store, 128 bytes a step; the last step ends at the
 // block's end, overlapping the one before (a block under 128 bytes goes to
-// memset). Compiled for SSE2 whatever the
-// module's target: call it only where CpuHasSse2() holds.
+// memset). Compiled for SSE2 whatever the module's target: call it only
+// where CpuHasSse2() holds.
 void ZeroBlockSse2(std::byte* block, std::uint32_t size) noexcept;
 #endif
 

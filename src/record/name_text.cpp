@@ -10,9 +10,8 @@
 namespace prnstat {
 
 #if defined(PRNSTAT_HAS_SSE2_NAME_TEXT)
-// An SSE2 entry (PRNSTAT_SSE2_ENTRY, platform/cpu_sse2.h); its helpers are
-// lambdas inside it, inlined into its realigned frame.
-#define PRNSTAT_SSE2_HELPER __attribute__((target("sse2"), always_inline))
+// CopyNameTextSse2 is an SSE2 entry, its helpers SSE2 helpers
+// (platform/cpu_sse2.h).
 
 // Bytes 0-63 are 0xFF, 64-127 zero: the sixteen bytes from 64 - length +
 // 16 * chunk are 0xFF exactly at the chunk's bytes before `length`.
@@ -61,7 +60,6 @@ PRNSTAT_SSE2_ENTRY void CopyNameTextSse2(char* destination, const std::uint8_t* 
   storeKept(3, text3);
   destination[kNameTextLength] = '\0';
 }
-#undef PRNSTAT_SSE2_HELPER
 #endif
 
 }  // namespace prnstat
