@@ -74,7 +74,8 @@ Outcome CheckSignature(std::span<const std::uint8_t> reply) noexcept {
 
 // The big-endian fields (alert bits, sub-status, both counters) are read in
 // place, turned to host order as they are read; the caller's bytes are never
-// written.
+// written. The detail's mark stays the fresh record's 0 unless the status
+// code is remapped (RemapStatusCode).
 void MapPacket(StatusInfo& record, const PacketAreas& areas, PacketBytes packet) noexcept {
   record.printerState = packet[kPrinterState];
   record.statusCode = Load16At<kStatusCode>(packet);
@@ -101,7 +102,6 @@ void MapPacket(StatusInfo& record, const PacketAreas& areas, PacketBytes packet)
   detail.value1 = Load16At<kDetailValue1>(packet);
   detail.value2 = Load16At<kDetailValue2>(packet);
   detail.extra = packet[kDetailExtra];
-  detail.mark = 0;
 }
 
 // Codes the packet reports in a numbering of its own, and the mark that

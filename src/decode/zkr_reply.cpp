@@ -157,10 +157,11 @@ std::uint8_t DetailState(std::uint32_t detailBits, std::uint16_t statusFlags) no
 }
 
 // The name is taken from the reply, where it lies as the block holds it.
+// The fields a ZKR reply does not carry keep the fresh record's values:
+// infoVersion 1 (NewRecordBlock's), auxFlag, extraValue and the detail's
+// extra and mark 0.
 void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes block,
                  std::span<const std::uint8_t, kNameTextLength> nameText) noexcept {
-  record.infoVersion = 1;
-  record.auxFlag = 0;
   record.printerState = block[kPrinterState];
   record.statusCode = LoadBigEndian16At<kStatusCode>(block);
   record.statusFlags = static_cast<std::uint16_t>((block[kFlagsHigh] << 8) | block[kFlagsLow]);
@@ -171,8 +172,6 @@ void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes bloc
   detail.code = block[kDetailCode];
   detail.value1 = LoadBigEndian16At<kDetailValue1>(block);
   detail.value2 = LoadBigEndian16At<kDetailValue2>(block);
-  detail.extra = 0;
-  detail.mark = 0;
   detail.bits = LoadBigEndian32At<kDetailBits>(block);
   detail.state = DetailState(detail.bits, record.statusFlags);
 
@@ -189,7 +188,6 @@ void MapZkrBlock(StatusInfo& record, const ZkrAreas& areas, ConstBlockBytes bloc
                                      .code1 = block.subspan<kCode1Run, kZkrMaxCountC>(),
                                      .rawValues = block.subspan<kRawValues, kZkrMaxCountC>(),
                                      .code2 = block.subspan<kCode2Run, kZkrMaxCountC>()});
-  record.extraValue = 0;
 }
 
 // DecodeZkrBlock but for the name: its place in the block is left as it

@@ -89,8 +89,8 @@ class FillValueItemsTest : public ::testing::TestWithParam<ValueCase> {};
 TEST_P(FillValueItemsTest, RawValueGivesValidityAndTenfoldValue) {
   const ValueCase& c = GetParam();
   std::array<ValueItem, 1> items{};
-  const std::array<std::uint8_t, 1> code1{0x11}, raw{c.raw}, code2{0x22}, code3{0x33};
-  FillValueItems<1>(std::span(items), code1, raw, code2, code3);
+  const std::array<std::uint8_t, 1> code1{0x11}, raw{c.raw}, code2{0x22};
+  FillValueItems<1>(std::span(items), code1, raw, code2);
   EXPECT_EQ(items[0].valid, c.valid);
   EXPECT_EQ(items[0].value, c.value);
 }
@@ -105,30 +105,37 @@ TEST(FillValueItemsTest, EachElementTakesItsOwnPositionOfEveryRun) {
   const std::array<std::uint8_t, 6> code1{1, 2, 3, 4, 5, 6};
   const std::array<std::uint8_t, 6> raw{11, 12, 13, 14, 15, 16};
   const std::array<std::uint8_t, 6> code2{21, 22, 23, 24, 25, 26};
-  const std::array<std::uint8_t, 6> code3{31, 32, 33, 34, 35, 36};
-  FillValueItems<6>(std::span(items), code1, raw, code2, code3);
+  FillValueItems<6>(std::span(items), code1, raw, code2);
   for (std::size_t i = 0; i < items.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(items[i].notFirst, i == 0 ? 0 : 1);
     EXPECT_EQ(items[i].code1, code1[i]);
     EXPECT_EQ(items[i].value, raw[i] * 10);
     EXPECT_EQ(items[i].code2, code2[i]);
-    EXPECT_EQ(items[i].code3, code3[i]);
+    EXPECT_EQ(items[i].code3, 0);
     EXPECT_EQ(items[i].reserved, 0);
   }
 }
 
-TEST(FillValueItemsTest, EachElementIsWrittenWholeWithItsReservedByteZero) {
+TEST(FillValueItemsTest, WritesOnlyTheFieldsAReplyCarriesOfTheElementsHandedOver) {
+  // Marked bytes show which ones a fill writes: the zero-filled block's code3
+  // and reserved bytes are left as they are, and so is every element beyond.
   std::array<ValueItem, 3> items;
   items.fill(ValueItem{0xAA, 0xAA, 0xAAAA, 0xAA, 0xAA, 0xAA, 0xAA});
-  const std::array<std::uint8_t, 2> code1{1, 2}, raw{0, 7}, code2{3, 4}, code3{5, 6};
-  FillValueItems<2>(std::span(items).first<2>(), code1, raw, code2, code3);
-  EXPECT_EQ(items[0].valid, 0);
-  EXPECT_EQ(items[0].value, 0);
-  EXPECT_EQ(items[1].value, 70);
-  for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(items[i].reserved, 0) << i;
+  const std::array<std::uint8_t, 2> code1{1, 2}, raw{0, 7}, code2{3, 4};
+  FillValueItems<2>(std::span(items).first<2>(), code1, raw, code2);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[i].valid, i == 0 ? 0 : 1);
+    EXPECT_EQ(items[i].notFirst, i);
+    EXPECT_EQ(items[i].value, i == 0 ? 0 : 70);
+    EXPECT_EQ(items[i].code1, code1[i]);
+    EXPECT_EQ(items[i].code2, code2[i]);
+    EXPECT_EQ(items[i].code3, 0xAA);
+    EXPECT_EQ(items[i].reserved, 0xAA);
+  }
   EXPECT_EQ(items[2].valid, 0xAA) << "only the elements handed over are written";
-  EXPECT_EQ(items[2].reserved, 0xAA);
+  EXPECT_EQ(items[2].code1, 0xAA);
 }
 
 // A fill's destination holds at most as many elements as its sources have
@@ -154,7 +161,7 @@ concept LevelFillable = requires(AtMost<LevelItem, ItemsMax> items,
 template <std::size_t ItemsMax, std::size_t SourceBytes>
 concept ValueFillable = requires(AtMost<ValueItem, ItemsMax> items,
                                  std::span<const std::uint8_t, SourceBytes> run) {
-  FillValueItems(items, run, run, run, run);
+  FillValueItems(items, run, run, run);
 };
 static_assert(StateFillable<4, 4> && !StateFillable<5, 4>);
 static_assert(LevelFillable<50, 50> && !LevelFillable<51, 50>);
