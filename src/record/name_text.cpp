@@ -58,7 +58,6 @@ PRNSTAT_SSE2_ENTRY void CopyNameTextSse2(char* destination, const std::uint8_t* 
   storeKept(1, text1);
   storeKept(2, text2);
   storeKept(3, text3);
-  destination[kNameTextLength] = '\0';
 }
 #endif
 

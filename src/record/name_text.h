@@ -24,7 +24,7 @@ inline std::size_t NameTextLength(std::span<const std::uint8_t, kNameTextLength>
 #if defined(__i386__) || defined(__x86_64__)
 #define PRNSTAT_HAS_SSE2_NAME_TEXT 1
 // CopyNameText with SSE2: the padding found sixteen bytes at a time, and
-// all 65 bytes written, the padding as NULs. Compiled for SSE2 whatever the
+// the text's 64 bytes written, the padding as NULs. Compiled for SSE2 whatever the
 // module's target: call it only where CpuHasSse2() holds.
 void CopyNameTextSse2(char* destination, const std::uint8_t* source) noexcept;
 #endif
@@ -34,12 +34,12 @@ inline void CopyNameTextPlain(std::span<char, kNameTextSize> destination,
                               std::span<const std::uint8_t, kNameTextLength> source) noexcept {
   const std::size_t length = NameTextLength(source);
   std::memcpy(destination.data(), source.data(), length);
-  destination[length] = '\0';
 }
 
 // Copies the fixed-width text `source` into the zero-filled `destination`
-// (a fresh block's name area) without its trailing blanks and NULs, and
-// terminates it with a NUL: `destination` then holds the text and NULs.
+// (a fresh block's name area) without its trailing blanks and NULs:
+// `destination` then holds the text and NULs, the first of them its
+// terminator, which the area already holds.
 // Always inlined: out of line, its spans are passed through memory.
 // With SSE2: saves 226 of 1073 instructions per ZKR reply, 93 of 550 per packet on the DLL
 // (linux64: 261, 14), against the plain copy.
