@@ -68,8 +68,8 @@ inline constexpr std::uint8_t kNoLevel = 0xFF;
 
 // Element i of arrays A and B, written field by field: built as one value,
 // clang assembles the word in registers, of which the 32-bit module has too
-// few. Against MakeLevelItem returning it whole: saves 21 of 864 instructions per ZKR
-// reply, 28 of 481 per packet on the DLL.
+// few. Against MakeLevelItem returning it whole: saves 19 of 856 instructions per ZKR
+// reply, 26 of 483 per packet on the DLL.
 inline void WriteLevelItem(LevelItem& item, std::size_t position, std::uint8_t level,
                            std::uint8_t state) noexcept {
   item.valid = level != kNoLevel ? 1 : 0;
@@ -81,8 +81,8 @@ inline void WriteLevelItem(LevelItem& item, std::size_t position, std::uint8_t l
 // The first four bytes (valid, notFirst, value) of each raw value byte's
 // element of array C at position 0: valid when the byte is neither 0 nor
 // 0xFF, its value then ten times the byte, else 0. Against the test and the
-// multiplication: saves 115 of 962 instructions per ZKR reply, 115 of 572 per
-// packet on the DLL (linux64: 36, 31).
+// multiplication: saves 97 of 934 instructions per ZKR reply, 87 of 544 per
+// packet on the DLL (linux64: 41, 41).
 inline constexpr std::array<std::uint32_t, 256> kValueHeads = [] {
   static_assert(std::endian::native == std::endian::little);
   static_assert(offsetof(ValueItem, valid) == 0 && offsetof(ValueItem, notFirst) == 1 &&
@@ -118,13 +118,13 @@ static_assert(StateShift(0) == 0 && StateShift(1) == 6 && StateShift(2) == 4 &&
 // Arrays of at most this many elements (A and C, and B of a packet) have
 // their loop unrolled, so that each element's position and shifts are
 // constants; longer ones (B of a ZKR reply) a plain loop.
-// Saves 76 of 923 instructions per ZKR reply, 71 of 528 per packet on the DLL (linux64: 105, 92).
+// Saves 68 of 905 instructions per ZKR reply, 57 of 514 per packet on the DLL (linux64: 95, 91).
 inline constexpr std::size_t kMostUnrolled = 8;
 
 // Calls fill(i) for each position i below items.size(). Always inlined: out
 // of line, clang keeps the fill's captured spans in memory and loads them
 // again for every element.
-// Saves 129 of 976 instructions per ZKR reply, 126 of 583 per packet on the DLL (linux64: 0, 0).
+// Saves 99 of 936 instructions per ZKR reply, 88 of 545 per packet on the DLL (linux64: 0, 0).
 template <typename Item, std::size_t Max, typename Fill>
 [[gnu::always_inline]] inline void ForEachPosition(AtMost<Item, Max> items, Fill fill) noexcept {
   const std::size_t count = items.Items().size();
