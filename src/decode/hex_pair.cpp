@@ -43,9 +43,9 @@ std::size_t DecodeHexRunScalar(const HexRuns& runs) noexcept {
 // a step. A step that would run past the run's end is moved back to end at
 // it, overlapping pairs already decoded: they decode to the same bytes
 // again. That step is taken after the loop, whose steps need no bound of
-// their start (35 of 872 instructions per ZKR reply on the DLL; linux64: 25).
+// their start (25 of 868 instructions per ZKR reply on the DLL; linux64: 28).
 // Every step is written; the run is valid when every character was a digit.
-// Against the scalar decoder: saves 952 of 1789 instructions per ZKR reply on the DLL (linux64:
+// Against the scalar decoder: saves 940 of 1783 instructions per ZKR reply on the DLL (linux64:
 // 888).
 PRNSTAT_SSE2_ENTRY std::size_t DecodeHexRunSse2(const HexRuns& runs) noexcept {
   // Sixteen characters as digit values, and for each character a byte that

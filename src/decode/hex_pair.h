@@ -54,9 +54,9 @@ using HexRuns = std::array<HexRun, 2>;
 // Decoders of both runs, the first first. They return how many runs come
 // before the first that holds an invalid pair (2 when neither does); the
 // bytes of that run and of the one after it are then unspecified.
-// Both runs in one call, not one each: saves 24 of 861 instructions per ZKR reply on the DLL
-// against a call of (text, output, pairs) per run, 33 of 870 against a call per HexRun
-// (linux64: -5, 2); without it the DLL would take more than 1.1 times linux64's.
+// Both runs in one call, not one each: against a call per HexRun, saves 20 of 863 instructions
+// per ZKR reply and 10 of 443 per packet on the DLL (linux64: 2, 0); against a call of (text,
+// output, pairs) per run, costs 9 per ZKR reply and saves 9 of 442 per packet (linux64: -5, 0).
 using HexRunDecoder = std::size_t (*)(const HexRuns& runs) noexcept;
 
 // The decoder DecodeHexRuns uses, choosing it if it has not been chosen yet.

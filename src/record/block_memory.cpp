@@ -42,7 +42,7 @@ std::int64_t LiveBlocks() noexcept {
 // Kept out of line: where the compiler sees this malloc next to the caller's
 // memset it may join the two into calloc, which in glibc skips the
 // allocator's fast per-thread cache and costs more than both together.
-// Saves 182 of 952 instructions per ZKR reply, 182 of 598 per packet on linux64 (DLL: -5, -5).
+// Saves 182 of 954 instructions per ZKR reply, 182 of 602 per packet on linux64 (DLL: -5, -5).
 // The DLL would take calloc, but then it would no longer import memset,
 // which the checked DLL does with its own allocator: the guide's list of what
 // the checked DLL imports beyond the shipped one, and its test, would change.

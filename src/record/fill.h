@@ -68,8 +68,8 @@ inline constexpr std::uint8_t kNoLevel = 0xFF;
 
 // Element i of arrays A and B, written field by field: built as one value,
 // clang assembles the word in registers, of which the 32-bit module has too
-// few. Against MakeLevelItem returning it whole: saves 19 of 856 instructions per ZKR
-// reply, 26 of 483 per packet on the DLL.
+// few. Against MakeLevelItem returning it whole: saves 28 of 871 instructions per ZKR
+// reply, 27 of 460 per packet on the DLL.
 inline void WriteLevelItem(LevelItem& item, std::size_t position, std::uint8_t level,
                            std::uint8_t state) noexcept {
   item.valid = level != kNoLevel ? 1 : 0;
@@ -81,7 +81,7 @@ inline void WriteLevelItem(LevelItem& item, std::size_t position, std::uint8_t l
 // The first four bytes (valid, notFirst, value) of each raw value byte's
 // element of array C at position 0: valid when the byte is neither 0 nor
 // 0xFF, its value then ten times the byte, else 0. Against the test and the
-// multiplication: saves 97 of 934 instructions per ZKR reply, 87 of 544 per
+// multiplication: saves 77 of 920 instructions per ZKR reply, 77 of 510 per
 // packet on the DLL (linux64: 41, 41).
 inline constexpr std::array<std::uint32_t, 256> kValueHeads = [] {
   static_assert(std::endian::native == std::endian::little);
@@ -97,8 +97,9 @@ inline constexpr std::array<std::uint32_t, 256> kValueHeads = [] {
 // Element i of array C, into the zero-filled item: code3 and the reserved
 // byte stay 0, as neither form carries a code3. Two stores an element, the
 // codes as one 16-bit word: against a store of each code, the DLL's module
-// time is 65.4 ns against 68.7 per ZKR reply, 37.7 against 38.6 per packet,
-// for 2 more instructions per ZKR reply and 10 more per packet.
+// time is 65.4 ns against 68.7 per ZKR reply, 37.7 against 38.6 per packet
+// (measured before the fills' jump below), for 6 more instructions per ZKR
+// reply and 6 more per packet (linux64: 10, 0).
 inline void WriteValueItem(ValueItem& item, std::size_t position, std::uint8_t code1,
                            std::uint8_t raw, std::uint8_t code2) noexcept {
   static_assert(offsetof(ValueItem, code2) == offsetof(ValueItem, code1) + 1);
@@ -118,13 +119,13 @@ static_assert(StateShift(0) == 0 && StateShift(1) == 6 && StateShift(2) == 4 &&
 // Arrays of at most this many elements (A and C, and B of a packet) have
 // their loop unrolled, so that each element's position and shifts are
 // constants; longer ones (B of a ZKR reply) a plain loop.
-// Saves 68 of 905 instructions per ZKR reply, 57 of 514 per packet on the DLL (linux64: 95, 91).
+// Saves 100 of 943 instructions per ZKR reply, 94 of 527 per packet on the DLL (linux64: 95, 91).
 inline constexpr std::size_t kMostUnrolled = 8;
 
 // Calls fill(i) for each position i below items.size(). Always inlined: out
 // of line, clang keeps the fill's captured spans in memory and loads them
 // again for every element.
-// Saves 99 of 936 instructions per ZKR reply, 88 of 545 per packet on the DLL (linux64: 0, 0).
+// Saves 86 of 929 instructions per ZKR reply, 84 of 517 per packet on the DLL (linux64: 0, 0).
 template <typename Item, std::size_t Max, typename Fill>
 [[gnu::always_inline]] inline void ForEachPosition(AtMost<Item, Max> items, Fill fill) noexcept {
   const std::size_t count = items.Items().size();
@@ -135,7 +136,7 @@ template <typename Item, std::size_t Max, typename Fill>
   } else if constexpr (sizeof(void*) == 4) {
     // 32-bit x86 has too few registers to keep the count beside the fills:
     // one jump into them, the last element first, in place of a test before
-    // each. Saves 29 of 842 instructions per ZKR reply, 34 of 462 per packet
+    // each. Saves 29 of 872 instructions per ZKR reply, 34 of 467 per packet
     // on the DLL; GCC's x86-64 code would take 21 and 10 more with it.
     static_assert(kMostUnrolled == 8, "one case a position");
     const auto at = [&](std::size_t i) {

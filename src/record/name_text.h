@@ -41,8 +41,8 @@ inline void CopyNameTextPlain(std::span<char, kNameTextSize> destination,
 // `destination` then holds the text and NULs, the first of them its
 // terminator, which the area already holds.
 // Always inlined: out of line, its spans are passed through memory.
-// With SSE2: saves 225 of 1062 instructions per ZKR reply, 76 of 533 per packet on the DLL
-// (linux64: 263, 26), against the plain copy.
+// With SSE2: saves 220 of 1063 instructions per ZKR reply, 66 of 499 per packet on the DLL
+// (linux64: 257, 20), against the plain copy.
 [[gnu::always_inline]] inline void CopyNameText(
     std::span<char, kNameTextSize> destination,
     std::span<const std::uint8_t, kNameTextLength> source) noexcept {
