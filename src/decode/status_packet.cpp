@@ -74,8 +74,8 @@ Outcome CheckSignature(std::span<const std::uint8_t> reply) noexcept {
 
 // The big-endian fields (alert bits, sub-status, both counters) are read in
 // place, turned to host order as they are read; the caller's bytes are never
-// written. The detail's mark stays the fresh record's 0 unless the status
-// code is remapped (RemapStatusCode).
+// written. The detail's mark stays the fresh record's 0 unless
+// RemapStatusCode sets it (codes 1, 1012 and 2).
 void MapPacket(StatusInfo& record, const PacketAreas& areas, PacketBytes packet) noexcept {
   record.printerState = packet[kPrinterState];
   record.statusCode = Load16At<kStatusCode>(packet);
