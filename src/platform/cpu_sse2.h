@@ -51,16 +51,13 @@ inline bool CpuHasSse2() noexcept {
   return true;
 #elif defined(__i386__)
   // The module's one answer, constant-initialised: 1 where the CPU has SSE2,
-  // -1 where not, 0 until asked, so that one comparison takes the answer
-  // where it is yes. Threads that meet it unasked each ask and store the
-  // same answer; relaxed order suffices.
+  // -1 where not, 0 until asked, so that one comparison takes the answer.
+  // Threads that meet it unasked each ask and store the same answer;
+  // relaxed order suffices.
   static std::atomic<std::int8_t> known{0};
   const std::int8_t answer = known.load(std::memory_order_relaxed);
-  if (answer > 0) {
-    return true;
-  }
-  if (answer < 0) {
-    return false;
+  if (answer != 0) {
+    return answer > 0;
   }
   const bool present = cpu_detail::AskCpuid();
   known.store(present ? 1 : -1, std::memory_order_relaxed);
