@@ -27,10 +27,15 @@ inline bool AskCpuid() noexcept {
 #endif
 
 // PRNSTAT_SSE2_ENTRY: a function compiled for SSE2, also where the module's
-// target lacks it, and called only where CpuHasSse2() holds. On 32-bit x86
-// it also realigns the stack to 16 bytes for any vector it keeps there (an
-// unoptimised build keeps every one): a 32-bit Windows caller keeps the
-// stack only 4-byte aligned, and the compiler takes 16 for granted.
+// target lacks it, and called only where CpuHasSse2() holds. A vector it
+// keeps on a 32-bit stack (an unoptimised build keeps every one) needs the
+// stack realigned to 16 bytes, as a 32-bit Windows caller keeps it only
+// 4-byte aligned. Clang's 32-bit Windows targets take 4 for granted and
+// realign where a function needs it; elsewhere (GCC, 32-bit Linux) the
+// compiler takes 16 for granted, so the entry realigns on every call
+// (force_align_arg_pointer). Where clang realigns itself, realigning on every
+// call too costs the DLL 4.0 of 60.6 ns per ZKR reply (14 of 832
+// instructions), 0.1 of 36.6 ns per packet.
 //
 // PRNSTAT_SSE2_HELPER: a lambda inside an SSE2 entry, working on its
 // realigned stack: no other function can name it, and it is inlined into the
@@ -39,7 +44,9 @@ inline bool AskCpuid() noexcept {
 // plain function pointer, which would be compiled without SSE2 (and GCC
 // refuses a vector passed to one). tests/decode/check_sse2_entry.py holds the
 // 32-bit images to keeping vectors on the stack only after realigning it.
-#if defined(__i386__)
+#if defined(__i386__) && defined(_WIN32) && defined(__clang__)
+#define PRNSTAT_SSE2_ENTRY __attribute__((target("sse2")))
+#elif defined(__i386__)
 #define PRNSTAT_SSE2_ENTRY __attribute__((target("sse2"), force_align_arg_pointer))
 #elif defined(__x86_64__)
 #define PRNSTAT_SSE2_ENTRY __attribute__((target("sse2")))
