@@ -43,7 +43,8 @@ std::size_t DecodeHexRunScalar(const HexRuns& runs) noexcept {
 // a step. A step that would run past the run's end is moved back to end at
 // it, overlapping pairs already decoded: they decode to the same bytes
 // again. That step is taken after the loop, whose steps need no bound of
-// their start (25 of 868 instructions per ZKR reply on the DLL; linux64: 28).
+// their start (42 of 874 instructions, 0.8 of 61.2 ns per ZKR reply on the
+// DLL; linux64: 25 of 797 instructions).
 // Every step is written; the run is valid when every character was a digit.
 // Against the scalar decoder: saves 940 of 1783 instructions per ZKR reply on the DLL (linux64:
 // 888).
