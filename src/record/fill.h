@@ -97,9 +97,9 @@ inline constexpr std::array<std::uint32_t, 256> kValueHeads = [] {
 // Element i of array C, into the zero-filled item: code3 and the reserved
 // byte stay 0, as neither form carries a code3. Two stores an element, the
 // codes as one 16-bit word: against a store of each code, the DLL's module
-// time is 65.4 ns against 68.7 per ZKR reply, 37.7 against 38.6 per packet
-// (measured before the fills' jump below), for 6 more instructions per ZKR
-// reply and 6 more per packet (linux64: 10, 0).
+// time is 60.4 ns against 62.0 per ZKR reply, 36.2 against 37.1 per packet,
+// for 6 more instructions per ZKR reply and 6 more per packet (linux64: 10,
+// 0).
 inline void WriteValueItem(ValueItem& item, std::size_t position, std::uint8_t code1,
                            std::uint8_t raw, std::uint8_t code2) noexcept {
   static_assert(offsetof(ValueItem, code2) == offsetof(ValueItem, code1) + 1);

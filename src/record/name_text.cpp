@@ -48,8 +48,8 @@ PRNSTAT_SSE2_ENTRY void CopyNameTextSse2(char* destination, const std::uint8_t* 
   }
   // A byte is kept where its position is below the length (both under 128,
   // so compared as signed bytes). Against masks loaded from a window of 0xFF
-  // and zero bytes at an offset of the length: the DLL's module time is 60.7
-  // ns against 63.2 per ZKR reply, 35.8 against 36.4 per packet, for 11 more
+  // and zero bytes at an offset of the length: the DLL's module time is 60.4
+  // ns against 62.2 per ZKR reply, 36.2 against 36.4 per packet, for 11 more
   // instructions per ZKR reply and 10 more per packet (linux64: 3, 5).
   const __m128i lengths = _mm_set1_epi8(static_cast<char>(length));
   const auto storeKept = [destination, lengths, &chunkAt](std::size_t chunk,
