@@ -93,7 +93,7 @@ CodeCondition CodeConditionOf(std::uint16_t statusCode) noexcept {
 
 // The two lookups in place of walks of AlertConditionTable bit by bit and
 // CodeConditionTable row by row:
-// Saves 30 of 873 instructions per ZKR reply, 30 of 463 per packet on the DLL (linux64: 107, 109).
+// Saves 33 of 865 instructions per ZKR reply, 33 of 467 per packet on the DLL (linux64: 108, 110).
 std::int32_t ClassifyStatus(std::uint16_t statusCode, std::uint16_t alertBits,
                             std::uint16_t statusFlags, std::uint32_t* conditionMask,
                             std::uint32_t* errorConditionMask) noexcept {

@@ -46,7 +46,7 @@ std::size_t DecodeHexRunScalar(const HexRuns& runs) noexcept {
 // their start (42 of 874 instructions, 0.8 of 61.2 ns per ZKR reply on the
 // DLL; linux64: 25 of 797 instructions).
 // Every step is written; the run is valid when every character was a digit.
-// Against the scalar decoder: saves 940 of 1783 instructions per ZKR reply on the DLL (linux64:
+// Against the scalar decoder: saves 954 of 1786 instructions per ZKR reply on the DLL (linux64:
 // 888).
 PRNSTAT_SSE2_ENTRY std::size_t DecodeHexRunSse2(const HexRuns& runs) noexcept {
   // Sixteen characters as digit values, and for each character a byte that

@@ -96,7 +96,7 @@ std::uint64_t Load64(const std::uint8_t* bytes) noexcept {
 
 // Compares the prefix, letters without regard to ASCII case, everything
 // else exactly; eight bytes at a time, not byte by byte.
-// Saves 56 of 899 instructions per ZKR reply on the DLL (linux64: 108 of 880).
+// Saves 55 of 887 instructions per ZKR reply on the DLL (linux64: 108 of 880).
 bool HasZkrPrefix(std::span<const std::uint8_t, kPrefixLength> text) noexcept {
   static_assert(kPrefixLength == 2 * sizeof(std::uint64_t) + 1);
   std::uint64_t difference = 0;

@@ -13,7 +13,7 @@ namespace prnstat {
 // DLL, where glibc's memset takes 36. So on Windows the block is zeroed
 // sixteen bytes a store with SSE2 where the CPU has it (every x64 CPU; on
 // 32-bit x86 asked once), and by memset elsewhere.
-// Saves 115 of 958 instructions per ZKR reply, 117 of 550 per packet on the DLL.
+// Saves 113 of 945 instructions per ZKR reply, 114 of 548 per packet on the DLL.
 void ZeroBlock(std::byte* block, std::uint32_t size) noexcept;
 
 #if defined(__i386__) || defined(__x86_64__)

@@ -68,8 +68,8 @@ inline constexpr std::uint8_t kNoLevel = 0xFF;
 
 // Element i of arrays A and B, written field by field: built as one value,
 // clang assembles the word in registers, of which the 32-bit module has too
-// few. Against MakeLevelItem returning it whole: saves 28 of 871 instructions per ZKR
-// reply, 27 of 460 per packet on the DLL.
+// few. Against MakeLevelItem returning it whole: saves 28 of 860 instructions per ZKR
+// reply, 27 of 461 per packet on the DLL.
 inline void WriteLevelItem(LevelItem& item, std::size_t position, std::uint8_t level,
                            std::uint8_t state) noexcept {
   item.valid = level != kNoLevel ? 1 : 0;
@@ -81,7 +81,7 @@ inline void WriteLevelItem(LevelItem& item, std::size_t position, std::uint8_t l
 // The first four bytes (valid, notFirst, value) of each raw value byte's
 // element of array C at position 0: valid when the byte is neither 0 nor
 // 0xFF, its value then ten times the byte, else 0. Against the test and the
-// multiplication: saves 77 of 920 instructions per ZKR reply, 77 of 510 per
+// multiplication: saves 78 of 910 instructions per ZKR reply, 77 of 511 per
 // packet on the DLL (linux64: 41, 41).
 inline constexpr std::array<std::uint32_t, 256> kValueHeads = [] {
   static_assert(std::endian::native == std::endian::little);
@@ -119,13 +119,13 @@ static_assert(StateShift(0) == 0 && StateShift(1) == 6 && StateShift(2) == 4 &&
 // Arrays of at most this many elements (A and C, and B of a packet) have
 // their loop unrolled, so that each element's position and shifts are
 // constants; longer ones (B of a ZKR reply) a plain loop.
-// Saves 100 of 943 instructions per ZKR reply, 94 of 527 per packet on the DLL (linux64: 95, 91).
+// Saves 99 of 931 instructions per ZKR reply, 102 of 536 per packet on the DLL (linux64: 95, 91).
 inline constexpr std::size_t kMostUnrolled = 8;
 
 // Calls fill(i) for each position i below items.size(). Always inlined: out
 // of line, clang keeps the fill's captured spans in memory and loads them
 // again for every element.
-// Saves 86 of 929 instructions per ZKR reply, 84 of 517 per packet on the DLL (linux64: 0, 0).
+// Saves 84 of 916 instructions per ZKR reply, 83 of 517 per packet on the DLL (linux64: 0, 0).
 template <typename Item, std::size_t Max, typename Fill>
 [[gnu::always_inline]] inline void ForEachPosition(AtMost<Item, Max> items, Fill fill) noexcept {
   const std::size_t count = items.Items().size();
@@ -136,7 +136,7 @@ template <typename Item, std::size_t Max, typename Fill>
   } else if constexpr (sizeof(void*) == 4) {
     // 32-bit x86 has too few registers to keep the count beside the fills:
     // one jump into them, the last element first, in place of a test before
-    // each. Saves 29 of 872 instructions per ZKR reply, 34 of 467 per packet
+    // each. Saves 29 of 861 instructions per ZKR reply, 34 of 468 per packet
     // on the DLL; GCC's x86-64 code would take 21 and 10 more with it.
     static_assert(kMostUnrolled == 8, "one case a position");
     const auto at = [&](std::size_t i) {
