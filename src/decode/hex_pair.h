@@ -54,10 +54,10 @@ using HexRuns = std::array<HexRun, 2>;
 // Decoders of both runs, the first first. They return how many runs come
 // before the first that holds an invalid pair (2 when neither does); the
 // bytes of that run and of the one after it are then unspecified.
-// Both runs in one call, not a call of (text, output, pairs) per run: that
-// would make the DLL's ZKR reply 0.7 of 60.3 ns faster but take 8 more
-// instructions (840 against 760 on linux64, which would take 12 fewer: over
-// the 1.1x the DLL's instructions are held to).
+// Both runs in one call, not a call of (text, output, pairs) per run: per
+// run, the DLL's ZKR reply would take 0.7 of 60.3 ns less, but 8 more
+// instructions, and linux64's 12 fewer: 840 against 760, over the 1.1x of
+// linux64's instructions the DLL is held to.
 using HexRunDecoder = std::size_t (*)(const HexRuns& runs) noexcept;
 
 // The decoder DecodeHexRuns uses, choosing it if it has not been chosen yet.

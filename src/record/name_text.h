@@ -24,8 +24,8 @@ inline std::size_t NameTextLength(std::span<const std::uint8_t, kNameTextLength>
 #if defined(__i386__) || defined(__x86_64__)
 #define PRNSTAT_HAS_SSE2_NAME_TEXT 1
 // CopyNameText with SSE2: the padding found sixteen bytes at a time, and
-// the text's 64 bytes written, the padding as NULs. Compiled for SSE2 whatever the
-// module's target: call it only where CpuHasSse2() holds.
+// the text's 64 bytes written, the padding as NULs. Compiled for SSE2
+// whatever the module's target: call it only where CpuHasSse2() holds.
 void CopyNameTextSse2(char* destination, const std::uint8_t* source) noexcept;
 #endif
 

@@ -118,8 +118,9 @@ TEST(FillValueItemsTest, EachElementTakesItsOwnPositionOfEveryRun) {
 }
 
 TEST(FillValueItemsTest, WritesOnlyTheFieldsAReplyCarriesOfTheElementsHandedOver) {
-  // Marked bytes show which ones a fill writes: the zero-filled block's code3
-  // and reserved bytes are left as they are, and so is every element beyond.
+  // Marked bytes show which ones a fill writes: code3 and the reserved byte,
+  // which the zero-filled block already holds as 0, are left as they are, and
+  // so is every element beyond the ones handed over.
   std::array<ValueItem, 3> items;
   items.fill(ValueItem{0xAA, 0xAA, 0xAAAA, 0xAA, 0xAA, 0xAA, 0xAA});
   const std::array<std::uint8_t, 2> code1{1, 2}, raw{0, 7}, code2{3, 4};
